@@ -1,0 +1,3 @@
+# Sources of data/ in characlock_core.
+target_sources(characlock_core PRIVATE
+)

@@ -1,0 +1,3 @@
+# Sources of home/ in characlock_core.
+target_sources(characlock_core PRIVATE
+)

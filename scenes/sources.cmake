@@ -1,0 +1,3 @@
+# Sources of scenes/ in characlock_core.
+target_sources(characlock_core PRIVATE
+)

@@ -1,0 +1,3 @@
+# Sources of touchgame/ in characlock_core.
+target_sources(characlock_core PRIVATE
+)
