@@ -134,6 +134,25 @@ public:
     static bool parsePicojson(const std::string& text, T* out, std::string* error) = delete;
 
     // ---- Files and resources -------------------------------------------------
+
+    // Where a resource is looked for: a costume pack, the character's pack, the
+    // common pack, the app's own resource files (search paths or an absolute path),
+    // or all four in that order.
+    enum SearchFile : int {
+        SEARCH_ALL = -1,
+        SEARCH_COSTUME = 0,
+        SEARCH_CHARA = 1,
+        SEARCH_COMMON = 2,
+        SEARCH_RESOURCE = 3,
+    };
+
+    // Replaces *text with the resource's bytes; false when text is null, the name
+    // is empty or nothing was read. Only the app's own resource files are read so far.
+    static bool getFileToString(const std::string& name, std::string* text, SearchFile place);
+    // A file of the app's resource files (a name on the search paths, or an absolute
+    // path) in a new malloc'ed buffer the caller frees; null, size untouched, when
+    // there is no such file.
+    [[nodiscard]] static unsigned char* getFileData(const std::string& path, long* size);
 };
 
 template <>

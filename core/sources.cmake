@@ -2,5 +2,6 @@
 target_sources(characlock_core PRIVATE
   core/Cipher.cpp
   core/Util.cpp
+  core/UtilFile.cpp
 )
 target_link_libraries(characlock_core PUBLIC picojson)
