@@ -143,31 +143,31 @@ std::pair<Value, Value> downloadTables()
             obj({{"require_list", Value(require)}, {"optional_list", Value(optional)}, {"file_info", Value(fileInfo)}})};
 }
 
-// A per-character table of `entries` image names.
-Value perCharaTable(const std::string& prefix, int entries)
+// An object keyed by character name, each value an object of `entries` numbered cells.
+template <typename Cell>
+Value perCharaTable(int entries, Cell cell)
 {
     Object table;
     for (int c = 0; c < kCharas; ++c) {
         Object row;
         for (int e = 0; e < entries; ++e) {
-            row[std::to_string(e)] = str(prefix + "_" + charaName(c) + "_" + std::to_string(e) + ".png");
+            row[std::to_string(e)] = cell(c, e);
         }
         table[charaName(c)] = Value(row);
     }
     return Value(table);
 }
 
+Value imageTable(const std::string& prefix, int entries)
+{
+    return perCharaTable(entries, [&prefix](int c, int e) {
+        return str(prefix + "_" + charaName(c) + "_" + std::to_string(e) + ".png");
+    });
+}
+
 Value presentUpTable()
 {
-    Object table;
-    for (int c = 0; c < kCharas; ++c) {
-        Object levels;
-        for (int i = 0; i < kItems; ++i) {
-            levels[std::to_string(i)] = num((c + i) % 3);
-        }
-        table[charaName(c)] = Value(levels);
-    }
-    return Value(table);
+    return perCharaTable(kItems, [](int c, int item) { return num((c + item) % 3); });
 }
 
 Value costumeUnlockTable()
@@ -222,10 +222,10 @@ std::size_t writeScaledTableSet(const std::string& rootDir, std::size_t targetBy
     out.write("json/present_up_table.json", presentUpTable());
     out.write("json/costume_unlock_table.json", costumeUnlockTable());
     out.write("json/manual_table.json", manualTable());
-    out.write("json/main_bg_table.json", perCharaTable("main_bg", 12));
-    out.write("json/converse_bg_table.json", perCharaTable("converse_bg", 6));
-    out.write("json/skinship_bg_table.json", perCharaTable("skinship_bg", 6));
-    out.write("json/skinship_title_table.json", perCharaTable("skinship_title", 8));
+    out.write("json/main_bg_table.json", imageTable("main_bg", 12));
+    out.write("json/converse_bg_table.json", imageTable("converse_bg", 6));
+    out.write("json/skinship_bg_table.json", imageTable("skinship_bg", 6));
+    out.write("json/skinship_title_table.json", imageTable("skinship_title", 8));
 
     const std::vector<std::string> layouts = {
         "layout_common", "layout_splash", "layout_loading", "layout_title", "layout_main", "layout_alarm_top",

@@ -8,10 +8,7 @@ namespace {
 
 using JDC = JsonDataConversion;
 
-class JsonDataConversionCharaTest : public TableFixture {
-protected:
-    void SetUp() override { useOddTables(); }
-};
+using JsonDataConversionCharaTest = OddTablesFixture;
 
 TEST_F(JsonDataConversionCharaTest, CharacterIdsAreTruncatedAndTheFirstRowWins)
 {

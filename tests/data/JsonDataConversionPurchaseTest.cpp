@@ -9,10 +9,7 @@ namespace {
 
 using JDC = JsonDataConversion;
 
-class JsonDataConversionPurchaseTest : public TableFixture {
-protected:
-    void SetUp() override { useOddTables(); }
-};
+using JsonDataConversionPurchaseTest = OddTablesFixture;
 
 TEST_F(JsonDataConversionPurchaseTest, PackRowsByIdAndName)
 {

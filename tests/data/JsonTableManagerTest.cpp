@@ -14,10 +14,7 @@ Type type(int n)
     return static_cast<Type>(n);
 }
 
-class JsonTableManagerTest : public TableFixture {
-protected:
-    void SetUp() override { useOddTables(); }
-};
+using JsonTableManagerTest = OddTablesFixture;
 
 TEST_F(JsonTableManagerTest, TypesOutsideTheTableGiveNull)
 {

@@ -36,3 +36,9 @@ protected:
 
     test_support::TempDir writable;
 };
+
+// The same on the odd tables beside the tests.
+class OddTablesFixture : public TableFixture {
+protected:
+    void SetUp() override { useOddTables(); }
+};
