@@ -1,7 +1,9 @@
 # Sources of core/ in characlock_core.
 target_sources(characlock_core PRIVATE
+  core/AppNativeDownload.cpp
   core/Cipher.cpp
   core/Util.cpp
   core/UtilFile.cpp
+  core/ZipReader.cpp
 )
-target_link_libraries(characlock_core PUBLIC picojson)
+target_link_libraries(characlock_core PUBLIC picojson PkgConfig::MINIZIP)
