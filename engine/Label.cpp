@@ -41,7 +41,7 @@ bool Label::init()
 bool Label::initWithTTF(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
                         TextHAlignment hAlignment, TextVAlignment vAlignment)
 {
-    if (!init()) {
+    if (!Label::init()) {
         return false;
     }
     text_ = text;

@@ -17,7 +17,7 @@ MenuItem* MenuItem::create(const Callback& callback)
 
 bool MenuItem::init()
 {
-    return initWithCallback(nullptr);
+    return MenuItem::initWithCallback(nullptr);
 }
 
 bool MenuItem::initWithCallback(const Callback& callback)

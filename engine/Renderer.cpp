@@ -51,7 +51,7 @@ RGBA fetch(const Texture2D& texture, int x, int y)
 
 unsigned char toByte(float v)
 {
-    return static_cast<unsigned char>(std::clamp(std::lround(v * 255.0f), 0L, 255L));
+    return static_cast<unsigned char>(std::clamp(v * 255.0f + 0.5f, 0.0f, 255.0f));
 }
 
 void blend(unsigned char* dst, const RGBA& src)
@@ -186,11 +186,21 @@ void Renderer::drawSolidRect(const AffineTransform& transform, const Rect& local
     const AffineTransform inverse = transform.inverted();
     const float a = color.a / 255.0f;
     const RGBA src{color.r / 255.0f * a, color.g / 255.0f * a, color.b / 255.0f * a, a};
+    const bool opaque = color.a == 255;
     for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            const Vec2 p = inverse.apply(Vec2(x + 0.5f, y + 0.5f));
+        // Walk the row in node space: one step right on the canvas is (a, b) there.
+        Vec2 p = inverse.apply(Vec2(x0 + 0.5f, y + 0.5f));
+        for (int x = x0; x < x1; ++x, p.x += inverse.a, p.y += inverse.b) {
             if (p.x >= local.getMinX() && p.x < local.getMaxX() && p.y >= local.getMinY() && p.y < local.getMaxY()) {
-                blend(pixelPtr(x, y), src);
+                unsigned char* d = pixelPtr(x, y);
+                if (opaque) {
+                    d[0] = color.r;
+                    d[1] = color.g;
+                    d[2] = color.b;
+                    d[3] = 255;
+                } else {
+                    blend(d, src);
+                }
             }
         }
     }
@@ -218,12 +228,23 @@ void Renderer::drawTexture(const AffineTransform& transform, const Rect& local, 
     const float texelsX = std::hypot(inverse.a, inverse.b) * textureRect.size.width / local.size.width;
     const float texelsY = std::hypot(inverse.c, inverse.d) * textureRect.size.height / local.size.height;
     const bool minifying = std::max(texelsX, texelsY) > 1.0f;
-    const bool linear = (minifying ? params.minFilter : params.magFilter) == Texture2D::Filter::Linear;
+    bool linear = (minifying ? params.minFilter : params.magFilter) == Texture2D::Filter::Linear;
+    if (linear && inverse.b == 0.0f && inverse.c == 0.0f && std::abs(texelsX - 1.0f) < 1e-5f && std::abs(texelsY - 1.0f) < 1e-5f) {
+        // Unscaled and on the pixel grid: every sample lands on a texel centre, where
+        // linear filtering gives that texel alone.
+        const Vec2 p = inverse.apply(Vec2(x0 + 0.5f, y0 + 0.5f));
+        const float fx = (p.x - local.getMinX()) * textureRect.size.width / local.size.width + textureRect.getMinX();
+        const float fy = (p.y - local.getMinY()) * textureRect.size.height / local.size.height + textureRect.getMinY();
+        auto onCentre = [](float v) { return std::abs(v - std::floor(v) - 0.5f) < 1e-3f; };
+        if (onCentre(fx) && onCentre(fy)) {
+            linear = false;
+        }
+    }
 
     const float tint[4] = {color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f};
     for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            const Vec2 p = inverse.apply(Vec2(x + 0.5f, y + 0.5f));
+        Vec2 p = inverse.apply(Vec2(x0 + 0.5f, y + 0.5f));
+        for (int x = x0; x < x1; ++x, p.x += inverse.a, p.y += inverse.b) {
             if (!(p.x >= local.getMinX() && p.x < local.getMaxX() && p.y >= local.getMinY() && p.y < local.getMaxY())) {
                 continue;
             }

@@ -81,7 +81,7 @@ bool Scale9Sprite::initWithSprite(Sprite* sprite, const Rect& rect, bool rotated
 
 bool Scale9Sprite::initWithTexture(Texture2D* texture, const Rect& rect, const Rect& capInsets)
 {
-    if (texture == nullptr || !init()) {
+    if (texture == nullptr || !Scale9Sprite::init()) {
         return false;
     }
     texture->retain();
