@@ -1,6 +1,7 @@
 #include "core/Cipher.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -27,9 +28,21 @@ void writeSize(long* outSize, long value)
     }
 }
 
+// Whole words at a time: a byte loop is not vectorised at -O2 and runs several times slower.
 void xorInto(unsigned char* out, const unsigned char* in, long size, unsigned char key)
 {
-    for (long i = 0; i < size; ++i) {
+    const uint64_t wideKey = 0x0101010101010101ull * key;
+    constexpr long kBlock = 4 * sizeof(uint64_t);
+    long i = 0;
+    for (; i + kBlock <= size; i += kBlock) {
+        uint64_t words[4];
+        std::memcpy(words, in + i, sizeof words);
+        for (uint64_t& word : words) {
+            word ^= wideKey;
+        }
+        std::memcpy(out + i, words, sizeof words);
+    }
+    for (; i < size; ++i) {
         out[i] = static_cast<unsigned char>(in[i] ^ key);
     }
 }
