@@ -1,6 +1,9 @@
 #include "core/Util.h"
 
+#include "android/AndroidDesktop.h"
+#include "core/AppNativeDownload.h"
 #include "engine/FileUtils.h"
+#include "engine/PlatformCall.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ZipPackBuilder.h"
 
@@ -70,8 +73,13 @@ protected:
         files->setResourceRoot(root);
         files->addSearchPath("json/");
         files->setWritablePath(writable);
+        android_desktop::registerAll();
     }
-    void TearDown() override { engine::FileUtils::destroyInstance(); }
+    void TearDown() override
+    {
+        engine::PlatformCall::reset();
+        engine::FileUtils::destroyInstance();
+    }
 
     static void put(const std::string& path, const std::string& text)
     {
@@ -150,6 +158,25 @@ TEST_F(UtilFileTest, GetFileDataReadsResourcesAndAbsolutePaths)
     EXPECT_EQ(Util::getFileData("", &size), nullptr);
     EXPECT_EQ(Util::getFileData("json", &size), nullptr) << "a folder is not a file";
     EXPECT_EQ(size, -7);
+}
+
+TEST_F(UtilFileTest, TheDownloadFolderComesFromTheAndroidPart)
+{
+    put(writable + "download/pack.zip", "zip");
+    std::filesystem::create_directories(writable + "download/folder.zip");
+    EXPECT_EQ(AppNativeDownload::getResourceDownloadPath(), writable + "download");
+    EXPECT_TRUE(AppNativeDownload::fileExistsAtResourceDownloadPath("pack.zip"));
+    EXPECT_FALSE(AppNativeDownload::fileExistsAtResourceDownloadPath("other.zip"));
+    EXPECT_FALSE(AppNativeDownload::fileExistsAtResourceDownloadPath("folder.zip"));
+    put(writable + "escaped.zip", "zip");
+    for (const char* name : {"../escaped.zip", "./pack.zip", "sub/pack.zip", "..", ".", ""}) {
+        EXPECT_FALSE(AppNativeDownload::fileExistsAtResourceDownloadPath(name)) << name;
+    }
+
+    // Without the Android class the calls give their failure values.
+    engine::PlatformCall::reset();
+    EXPECT_EQ(AppNativeDownload::getResourceDownloadPath(), "");
+    EXPECT_FALSE(AppNativeDownload::fileExistsAtResourceDownloadPath("pack.zip"));
 }
 
 TEST_F(UtilFileTest, NamesNeverReachOutsideTheAllowedFolders)
