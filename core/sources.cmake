@@ -6,6 +6,7 @@ target_sources(characlock_core PRIVATE
   core/Util.cpp
   core/UtilFile.cpp
   core/UtilSearch.cpp
+  core/UtilSearchChara.cpp
   core/ZipReader.cpp
 )
 target_link_libraries(characlock_core PUBLIC picojson PkgConfig::MINIZIP)
