@@ -227,7 +227,7 @@ TEST_F(SaveFileUtilTest, FailedRenameKeepsThePreviousFileAndReportsFalse)
     EXPECT_EQ(renames, 1);
     EXPECT_EQ(readFile(kBin), before);
     EXPECT_EQ(listFiles(), std::vector<std::string>{kBin});
-    EXPECT_FALSE(errors.empty());
+    EXPECT_TRUE(loggedError());
 
     SaveFileUtil::setRenameStep({});
     ValueMap loaded = loadFresh();
@@ -269,7 +269,7 @@ TEST_F(SaveFileUtilTest, UnreadableFilesAreKeptAsideAndNotLoaded)
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(dir.path());
         std::filesystem::create_directories(dir.path());
-        errors.clear();
+        log.clear();
         writeFile(kBin, c.bytes);
 
         ValueMap root{{"keep", Value(1)}};
@@ -277,7 +277,7 @@ TEST_F(SaveFileUtilTest, UnreadableFilesAreKeptAsideAndNotLoaded)
         EXPECT_EQ(root, (ValueMap{{"keep", Value(1)}}));
         EXPECT_EQ(listFiles(), std::vector<std::string>{kBackup});
         EXPECT_EQ(readFile(kBackup), c.bytes);
-        EXPECT_FALSE(errors.empty());
+        EXPECT_TRUE(loggedError());
 
         // The defaults written next do not touch the kept copy.
         ASSERT_TRUE(util.writeSaveData(root));
