@@ -97,10 +97,10 @@ unsigned char* Util::getFileData(const std::string& path, long* size)
     return bytes;
 }
 
-// Only the app's own resource files are read so far; the packs join with the lookup.
 bool Util::getFileToString(const std::string& name, std::string* text, SearchFile place)
 {
-    if (text == nullptr || name.empty() || place != SearchResource) {
+    // Interim: only the app's resource files until the pack lookup is wired in.
+    if (text == nullptr || name.empty() || place != SEARCH_RESOURCE) {
         return false;
     }
     long size = 0;
