@@ -97,22 +97,6 @@ unsigned char* Util::getFileData(const std::string& path, long* size)
     return bytes;
 }
 
-bool Util::getFileToString(const std::string& name, std::string* text, SearchFile place)
-{
-    // Interim: only the app's resource files until the pack lookup is wired in.
-    if (text == nullptr || name.empty() || place != SEARCH_RESOURCE) {
-        return false;
-    }
-    long size = 0;
-    unsigned char* bytes = getFileData(name, &size);
-    if (bytes == nullptr) {
-        return false;
-    }
-    text->assign(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size));
-    std::free(bytes);
-    return true;
-}
-
 bool Util::fileExistsInZip(const std::string& zipPath, std::string entryName)
 {
     return ZipReader::contains(zipPath, entryName);
