@@ -1,0 +1,140 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <picojson.h>
+
+// Static helpers every subsystem shares: local dates, time buckets, random numbers,
+// text, JSON and the content server's addresses. Nothing here keeps state between
+// calls except the replaceable sources below, which tests swap.
+class Util {
+public:
+    Util() = delete;
+
+    // ---- Dates and time ------------------------------------------------------
+
+    // Broken-down local time of the device's time zone. A year below 1 means "no date".
+    class Date {
+    public:
+        int second = 0;
+        int minute = 0;
+        int hour = 0;
+        int day = 0;     // 1-31
+        int month = 0;   // 1-12
+        int year = 0;    // full year, e.g. 2024
+        int weekday = 0; // 0 = Sunday
+
+        Date() = default;
+        // With true, the current local time of the device clock.
+        explicit Date(bool now);
+
+        // From epoch seconds (fraction dropped). A value the C library cannot
+        // represent as a local time leaves the date unchanged.
+        void setDate(double seconds);
+        void setNowDate();
+        // Epoch seconds; the weekday is not read.
+        [[nodiscard]] double toTime() const;
+        // "y<d>m<d>d<d>h<d>mi<d>s" or "y<d>m<d>d" (time 00:00:00); values out of range
+        // are normalised. Any other number of pieces leaves the date as it was: false.
+        bool setFormat(const std::string& text, const std::string& delimiter);
+        void dump() const;
+
+        bool operator==(const Date&) const = default;
+    };
+
+    // Epoch seconds of a local date and time; out-of-range values are normalised
+    // (day 32 of January is 1 February). Daylight saving is decided by the C library.
+    static double convDateToTime(int year, int month, int day, int hour, int minute, int second);
+    // Milliseconds since the epoch, from the device clock.
+    static uint64_t currentTimeMillis();
+
+    // 0 for 05:00-15:59, 1 for 16:00-18:59, 2 otherwise.
+    static int getTimeZone(const Date& date);
+    static int getTimeZone();
+    // 0 March-May, 1 June-August, 2 September-November, 3 otherwise.
+    static int getSeason(const Date& date);
+    static int getSeason();
+    // "日" ... "土" for 0-6; empty for any other value.
+    static std::string getWeekNoToWeekName(int weekday);
+
+    // Never implemented; always 0. Nothing calls them.
+    static uint64_t timeAddMin(uint64_t time, int minutes);
+    static uint64_t timeAddHour(uint64_t time, int hours);
+    static uint64_t timeAddDay(uint64_t time, int days);
+    static uint64_t timeAddMonth(uint64_t time, int months);
+
+    // ---- Random numbers ------------------------------------------------------
+
+    // The raw 32-bit draw behind getRandom. Production: a fresh MT19937 seeded from
+    // std::random_device on every call, its first output. Tests install their own.
+    using RandomSource = std::function<uint32_t()>;
+    // Installs a source (empty: back to production) and returns the previous one.
+    static RandomSource setRandomSource(RandomSource source);
+
+    // lo..hi inclusive; lo when hi < lo.
+    static int getRandom(int lo, int hi);
+    // 0..n inclusive.
+    static int getRandom(int n);
+    // Outcome 1..count-1 with probability weights[i] / 100, 0 with the rest;
+    // weights[0] is not read. Weights beyond a total of 100 are cut off.
+    static int getDice(const int* weights, int count);
+    // 40 characters of 0-9, A-Z, a-z.
+    static std::string generateUserID();
+
+    // ---- Text ----------------------------------------------------------------
+
+    // Pieces between delimiters: "a//b" -> a, "", b; "/a" -> "", a; "a/" -> a;
+    // empty text -> none; an empty delimiter gives the whole text as one piece.
+    static std::vector<std::string> stringSplit(const std::string& text, char delimiter);
+    static std::vector<std::string> stringSplit(const std::string& text, const std::string& delimiter);
+    // Clears *out and appends the integer of each piece; false only for a null out.
+    static bool splitVector(std::vector<int>* out, const std::string& text, const std::string& delimiter);
+    // Replaces occurrences of from (never inside an inserted to): searched from the
+    // start, or from the end with fromEnd; count <= 0 means every occurrence.
+    // An empty from leaves the text unchanged.
+    static std::string stringReplace(std::string text, std::string from, std::string to,
+                                     bool fromEnd = false, int count = 0);
+    // Full-width spaces become spaces, then white space is cut from both ends.
+    static std::string stringTrim(const std::string& text);
+    // UTF-8 characters, a leading byte-order mark not counted.
+    static int wlen(const std::string& text);
+    // Leading decimal digits; 0 without digits, clamped to the 64-bit range.
+    static uint64_t stoull(std::string text);
+    // "0B", "500.0B", "1.5KB", "2.0MB", "3.0GB".
+    static std::string getFileSizeFormat(unsigned int bytes);
+    // "x.y.z" -> x * 10000 + y * 100 + z; -1 unless the text has exactly three pieces.
+    static int getAppliVersionValue(const std::string& version);
+    // The same for the running app's version text; -1 while that text is empty.
+    static int getAppliVersionValue();
+    // Where the running app's version text comes from (the application installs it).
+    using VersionSource = std::function<std::string()>;
+    static VersionSource setAppliVersionSource(VersionSource source);
+
+    // Content server: base address (scheme, host, app folder) + "/production" + path.
+    static std::string concatServerURL(const std::string& path);
+    // The base address is a setting; trailing "/" are dropped.
+    static void setServerBaseURL(const std::string& baseURL);
+    static std::string getServerBaseURL();
+
+    // ---- JSON ----------------------------------------------------------------
+
+    // Whether object has key. With values, its content is replaced by every key of
+    // object mapped to the value's text form (picojson's to_str).
+    static bool existPicojsonKey(const picojson::object& object, const std::string& key,
+                                 std::map<std::string, std::string>* values = nullptr);
+    // Keys in ascending byte order.
+    static std::vector<std::string> getPicojsonAllKeys(const picojson::object& object);
+    // Parses JSON text whose top value is an object into *out. On a syntax error or
+    // another top value: false, *out untouched, the reason in *error when given.
+    template <typename T>
+    static bool parsePicojson(const std::string& text, T* out, std::string* error) = delete;
+
+    // ---- Files and resources -------------------------------------------------
+};
+
+template <>
+bool Util::parsePicojson<picojson::object>(const std::string& text, picojson::object* out, std::string* error);

@@ -1,0 +1,107 @@
+#include "engine/FileUtils.h"
+
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using engine::FileUtils;
+
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = dir.str() + "res/";
+        std::filesystem::create_directories(root + "image");
+        std::filesystem::create_directories(root + "json");
+        fu = FileUtils::getInstance();
+        fu->setResourceRoot(root);
+        fu->setWritablePath(dir.str() + "save");
+    }
+    void TearDown() override { FileUtils::destroyInstance(); }
+
+    void put(const std::string& path, const std::string& text)
+    {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    test_support::TempDir dir;
+    std::string root;
+    FileUtils* fu = nullptr;
+};
+
+TEST_F(FileUtilsTest, SearchPathsComeAfterTheRootInOrderAndFirstHitWins)
+{
+    fu->addSearchPath("image/");
+    fu->addSearchPath("json");
+    fu->addSearchPath("image/"); // already there
+    std::vector<std::string> expected{root, root + "image/", root + "json/"};
+    EXPECT_EQ(fu->getSearchPaths(), expected);
+
+    put(root + "image/a.txt", "image");
+    put(root + "json/a.txt", "json");
+    put(root + "json/b.txt", "b");
+    EXPECT_EQ(fu->fullPathForFilename("a.txt"), root + "image/a.txt");
+    EXPECT_EQ(fu->getStringFromFile("a.txt"), "image");
+    EXPECT_EQ(fu->fullPathForFilename("b.txt"), root + "json/b.txt");
+
+    // The root itself is searched first.
+    put(root + "a.txt", "root");
+    EXPECT_EQ(fu->getStringFromFile("a.txt"), "root");
+    // A path relative to the root reaches into folders too.
+    EXPECT_EQ(fu->getStringFromFile("json/a.txt"), "json");
+
+    EXPECT_EQ(fu->fullPathForFilename("missing.txt"), "");
+    EXPECT_EQ(fu->fullPathForFilename(""), "");
+    EXPECT_FALSE(fu->isFileExist("image")); // a directory is not a file
+}
+
+TEST_F(FileUtilsTest, AbsolutePathsAreUsedAsIs)
+{
+    std::string outside = dir.str() + "outside.txt";
+    put(outside, "x");
+    EXPECT_TRUE(fu->isFileExist(outside));
+    EXPECT_EQ(fu->fullPathForFilename(outside), outside);
+    EXPECT_FALSE(fu->isFileExist(dir.str() + "nothing.txt"));
+    // An absolute search path is not re-based on the root.
+    fu->addSearchPath(dir.str());
+    EXPECT_EQ(fu->fullPathForFilename("outside.txt"), outside);
+}
+
+TEST_F(FileUtilsTest, ReadWriteRemoveAndDirectories)
+{
+    std::string writable = fu->getWritablePath();
+    EXPECT_EQ(writable, dir.str() + "save/");
+    ASSERT_TRUE(fu->createDirectory(writable + "a/b"));
+    EXPECT_TRUE(fu->isDirectoryExist(writable + "a/b"));
+
+    std::string path = writable + "a/b/data.bin";
+    std::vector<unsigned char> bytes{0, 1, 2, 255, 0};
+    ASSERT_TRUE(fu->writeDataToFile(bytes, path));
+    auto back = fu->getDataFromFile(path);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, bytes);
+    EXPECT_EQ(fu->getFileSize(path), 5);
+
+    // An empty file is data, a missing one is not.
+    ASSERT_TRUE(fu->writeDataToFile(nullptr, 0, writable + "empty"));
+    ASSERT_TRUE(fu->getDataFromFile(writable + "empty").has_value());
+    EXPECT_TRUE(fu->getDataFromFile(writable + "empty")->empty());
+    EXPECT_FALSE(fu->getDataFromFile(writable + "none").has_value());
+
+    ASSERT_TRUE(fu->renameFile(path, writable + "moved.bin"));
+    EXPECT_FALSE(fu->isFileExist(path));
+    EXPECT_TRUE(fu->removeFile(writable + "moved.bin"));
+    EXPECT_FALSE(fu->isFileExist(writable + "moved.bin"));
+    EXPECT_FALSE(fu->removeFile(writable + "moved.bin"));
+
+    // A write into a directory that does not exist reports failure.
+    EXPECT_FALSE(fu->writeStringToFile("x", writable + "no/such/dir/file"));
+    EXPECT_FALSE(fu->renameFile(writable + "none", writable + "other"));
+}
+
+} // namespace
