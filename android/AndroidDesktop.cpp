@@ -1,9 +1,19 @@
 #include "android/AndroidDesktop.h"
 
+#include <vector>
+
 namespace android_desktop {
 
-void registerAll()
+bool registerAll()
 {
+    // One registration function per stand-in class, each in the class's own source file.
+    const std::vector<bool (*)()> classes = {
+    };
+    bool ok = true;
+    for (bool (*registerClass)() : classes) {
+        ok = registerClass() && ok;
+    }
+    return ok;
 }
 
 } // namespace android_desktop
