@@ -1,0 +1,245 @@
+#include "tests/support/HeadlessHarness.h"
+
+#include "engine/DeviceClock.h"
+#include "engine/Director.h"
+#include "engine/GLView.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+#include "engine/SingletonRegistry.h"
+#include "engine/Touch.h"
+
+#include <cmath>
+
+namespace test_support {
+
+HeadlessHarness::HeadlessHarness(engine::Size frameSize, float designWidth, float designHeight)
+{
+    // Whatever an earlier test left behind goes first.
+    engine::SingletonRegistry::releaseAll();
+    liveAtStart_ = engine::Ref::liveCount();
+    engine::Director* director = engine::Director::getInstance();
+    engine::GLView* view = engine::GLView::createWithFrameSize("main_view", frameSize);
+    view->setDesignResolutionSize(designWidth, designHeight, engine::ResolutionPolicy::FIXED_WIDTH);
+    director->setOpenGLView(view);
+    director->setAnimationInterval(1.0f / 60.0f);
+    startTime_ = director->getTotalTime();
+}
+
+HeadlessHarness::~HeadlessHarness()
+{
+    engine::SingletonRegistry::releaseAll();
+    engine::GLView::setGLContextAttrs(engine::GLContextAttrs{});
+    engine::DeviceClock::useSystemClock();
+}
+
+engine::Director* HeadlessHarness::director() const
+{
+    return engine::Director::getInstance();
+}
+
+engine::GLView* HeadlessHarness::view() const
+{
+    return director()->getOpenGLView();
+}
+
+engine::Scene* HeadlessHarness::scene() const
+{
+    return director()->getRunningScene();
+}
+
+engine::Size HeadlessHarness::visibleSize() const
+{
+    return director()->getVisibleSize();
+}
+
+void HeadlessHarness::runScene(engine::Scene* scene)
+{
+    if (director()->getRunningScene() == nullptr && director()->getSceneStack().empty()) {
+        director()->runWithScene(scene);
+    } else {
+        director()->replaceScene(scene);
+    }
+    stepFrame();
+}
+
+engine::Scene* HeadlessHarness::runNewScene()
+{
+    engine::Scene* fresh = engine::Scene::create();
+    runScene(fresh);
+    return fresh;
+}
+
+void HeadlessHarness::stepFrame()
+{
+    director()->mainLoop();
+}
+
+void HeadlessHarness::stepFrames(int count)
+{
+    for (int i = 0; i < count; ++i) {
+        stepFrame();
+    }
+}
+
+void HeadlessHarness::stepSeconds(double seconds)
+{
+    const double interval = director()->getAnimationInterval();
+    stepFrames(static_cast<int>(std::ceil(seconds / interval - 1e-6)));
+}
+
+bool HeadlessHarness::stepUntil(const std::function<bool()>& done, double maxSeconds)
+{
+    const double end = elapsedSeconds() + maxSeconds;
+    while (!done()) {
+        if (elapsedSeconds() >= end) {
+            return false;
+        }
+        stepFrame();
+    }
+    return true;
+}
+
+double HeadlessHarness::elapsedSeconds() const
+{
+    return director()->getTotalTime() - startTime_;
+}
+
+engine::GLView::TouchPoint HeadlessHarness::toPoint(int id, const engine::Vec2& design) const
+{
+    const engine::Vec2 pixel = view()->designToFramePixels(design);
+    return {id, pixel.x, pixel.y};
+}
+
+void HeadlessHarness::touchDown(const engine::Vec2& point, int id)
+{
+    view()->handleTouchesBegin({toPoint(id, point)});
+}
+
+void HeadlessHarness::touchMove(const engine::Vec2& point, int id)
+{
+    view()->handleTouchesMove({toPoint(id, point)});
+}
+
+void HeadlessHarness::touchUp(const engine::Vec2& point, int id)
+{
+    view()->handleTouchesEnd({toPoint(id, point)});
+}
+
+void HeadlessHarness::touchCancel(int id)
+{
+    engine::Touch* touch = view()->getActiveTouch(id);
+    if (touch != nullptr) {
+        view()->handleTouchesCancel({toPoint(id, touch->getLocation())});
+    }
+}
+
+void HeadlessHarness::touchesDown(const std::vector<std::pair<int, engine::Vec2>>& points)
+{
+    std::vector<engine::GLView::TouchPoint> list;
+    for (const auto& [id, p] : points) {
+        list.push_back(toPoint(id, p));
+    }
+    view()->handleTouchesBegin(list);
+}
+
+void HeadlessHarness::touchesUp(const std::vector<std::pair<int, engine::Vec2>>& points)
+{
+    std::vector<engine::GLView::TouchPoint> list;
+    for (const auto& [id, p] : points) {
+        list.push_back(toPoint(id, p));
+    }
+    view()->handleTouchesEnd(list);
+}
+
+void HeadlessHarness::tap(const engine::Vec2& point, int id)
+{
+    touchDown(point, id);
+    touchUp(point, id);
+}
+
+void HeadlessHarness::drag(const engine::Vec2& from, const engine::Vec2& to, int steps, int framesPerStep, int id)
+{
+    touchDown(from, id);
+    stepFrames(framesPerStep);
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        touchMove(from + (to - from) * t, id);
+        stepFrames(framesPerStep);
+    }
+    touchUp(to, id);
+}
+
+void HeadlessHarness::pressKey(engine::EventKeyboard::KeyCode key)
+{
+    view()->handleKeyEvent(key, true);
+}
+
+void HeadlessHarness::releaseKey(engine::EventKeyboard::KeyCode key)
+{
+    view()->handleKeyEvent(key, false);
+}
+
+void HeadlessHarness::backKey()
+{
+    pressKey(engine::EventKeyboard::KeyCode::KEY_BACK);
+    releaseKey(engine::EventKeyboard::KeyCode::KEY_BACK);
+}
+
+void HeadlessHarness::walk(engine::Node* root, const std::function<void(engine::Node*)>& visit) const
+{
+    if (root == nullptr) {
+        root = scene();
+    }
+    if (root == nullptr) {
+        return;
+    }
+    // Snapshot, so that `visit` may change the tree.
+    engine::Vector<engine::Node*> children(root->getChildren());
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
+        walk(children[i], visit);
+    }
+    visit(root);
+    for (; i < children.size(); ++i) {
+        walk(children[i], visit);
+    }
+}
+
+engine::Node* HeadlessHarness::findByTag(int tag, engine::Node* root) const
+{
+    engine::Node* found = nullptr;
+    walk(root, [&](engine::Node* node) {
+        if (found == nullptr && node->getTag() == tag) {
+            found = node;
+        }
+    });
+    return found;
+}
+
+engine::Node* HeadlessHarness::findByName(const std::string& name, engine::Node* root) const
+{
+    engine::Node* found = nullptr;
+    walk(root, [&](engine::Node* node) {
+        if (found == nullptr && node->getName() == name) {
+            found = node;
+        }
+    });
+    return found;
+}
+
+int64_t HeadlessHarness::liveObjectsSinceStart() const
+{
+    return engine::Ref::liveCount() - liveAtStart_;
+}
+
+void HeadlessFixture::SetUp()
+{
+    harness_ = std::make_unique<HeadlessHarness>(frameSize());
+}
+
+void HeadlessFixture::TearDown()
+{
+    harness_.reset();
+}
+
+} // namespace test_support
