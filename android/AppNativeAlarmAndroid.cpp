@@ -4,7 +4,9 @@
 #include "android/DeviceTrace.h"
 #include "android/PermissionActivity.h"
 #include "core/AppNativeAlarm.h"
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Scheduler.h"
 #include "engine/Log.h"
 
 #include <ctime>
@@ -20,6 +22,25 @@ using Args = std::vector<engine::PlatformValue>;
 using engine::PlatformValue;
 
 std::unique_ptr<AlarmScheduler> g_scheduler;
+constexpr const char* kFrameKey = "android_alarm_poll";
+
+// Every frame polls the scheduler; the address of g_scheduler is the timer's target.
+// Checked on each use, since a test may replace the director.
+void attachToFrameLoop()
+{
+    engine::Director* director = engine::Director::peekInstance();
+    if (director != nullptr && !director->getScheduler()->isScheduled(kFrameKey, &g_scheduler)) {
+        director->getScheduler()->schedule([](float) { AppNativeAlarmAndroid::update(); }, &g_scheduler, 0.0f, false,
+                                           kFrameKey);
+    }
+}
+
+void detachFromFrameLoop()
+{
+    if (engine::Director* director = engine::Director::peekInstance()) {
+        director->getScheduler()->unschedule(kFrameKey, &g_scheduler);
+    }
+}
 
 WeekSetting week(const Args& a, std::size_t first)
 {
@@ -31,7 +52,16 @@ void ring(const AlarmScheduler::Ring& r)
     DeviceTrace::record(r.snooze ? "snooze rang" : "alarm rang",
                         "kind " + std::to_string(r.kind) + " voice \"" + r.voice + "\" volume "
                             + std::to_string(r.volume) + " group " + std::to_string(r.group));
-    Java_jp_characlock_app_AppNativeAlarmAndroid_onAlarmCallback(r.kind, r.voice.c_str(), r.snooze ? 1 : 0);
+    // The system hears of it on the main thread, at the next frame; while the frame
+    // loop is stopped (the app in the background) the notice waits.
+    auto notify = [kind = r.kind, voice = r.voice, snooze = r.snooze] {
+        Java_jp_characlock_app_AppNativeAlarmAndroid_onAlarmCallback(kind, voice.c_str(), snooze ? 1 : 0);
+    };
+    if (engine::Director* director = engine::Director::peekInstance()) {
+        director->getScheduler()->runOnMainThread(notify);
+    } else {
+        notify();
+    }
 }
 
 int weekdayOf(int year, int month, int day)
@@ -51,11 +81,20 @@ int weekdayOf(int year, int month, int day)
     return t.tm_wday;
 }
 
+// The store as the phone would show it now: what came due since the last frame
+// has rung.
+AlarmScheduler& synced()
+{
+    AlarmScheduler& s = AppNativeAlarmAndroid::scheduler();
+    s.poll();
+    return s;
+}
+
 // A method whose result is computed from the arguments and the scheduler.
 template <typename F>
 engine::PlatformCall::Handler entry(F read)
 {
-    return [read](const Args& a) { return PlatformValue(read(a, AppNativeAlarmAndroid::scheduler())); };
+    return [read](const Args& a) { return PlatformValue(read(a, synced())); };
 }
 
 // A void method.
@@ -63,7 +102,7 @@ template <typename F>
 engine::PlatformCall::Handler action(F run)
 {
     return [run](const Args& a) {
-        run(a, AppNativeAlarmAndroid::scheduler());
+        run(a, synced());
         return PlatformValue();
     };
 }
@@ -73,7 +112,7 @@ template <typename T>
 engine::PlatformCall::Handler field(T AlarmEntry::*member, T fallback)
 {
     return [member, fallback](const Args& a) {
-        const AlarmEntry* e = AppNativeAlarmAndroid::scheduler().alarm(a[0].asInt());
+        const AlarmEntry* e = synced().alarm(a[0].asInt());
         return PlatformValue(e != nullptr ? e->*member : fallback);
     };
 }
@@ -88,6 +127,7 @@ AlarmScheduler& AppNativeAlarmAndroid::scheduler()
         g_scheduler = std::make_unique<AlarmScheduler>(dir + kStoreFile);
         g_scheduler->setRingHandler(ring);
     }
+    attachToFrameLoop();
     return *g_scheduler;
 }
 
@@ -126,6 +166,7 @@ bool AppNativeAlarmAndroid::openFromNotification(int kind)
 
 void AppNativeAlarmAndroid::shutdown()
 {
+    detachFromFrameLoop();
     g_scheduler.reset();
 }
 
