@@ -1,6 +1,7 @@
 #include "android/AndroidDesktop.h"
 
 #include "android/AppNativeAlarmAndroid.h"
+#include "android/AppNativeDownloadAndroid.h"
 #include "android/AppNativeFIRAndroid.h"
 #include "android/AppNativePlatformAndroid.h"
 #include "android/AppNativeSoundAndroid.h"
@@ -18,6 +19,7 @@ bool registerAll()
         AppNativeFIRAndroid::registerClass,
         AppNativePlatformAndroid::registerClass,
         AppNativeSoundAndroid::registerClass,
+        registerAppNativeDownloadAndroid,
     };
     bool ok = true;
     for (bool (*registerClass)() : classes) {

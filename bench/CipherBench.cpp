@@ -47,16 +47,23 @@ void BM_MallocMemcpy(benchmark::State& state)
 }
 BENCHMARK(BM_MallocMemcpy);
 
-void BM_Scramble(benchmark::State& state)
+// One call of the scrambler per iteration, with its allocation and release.
+void runCipher(benchmark::State& state, unsigned char* (*operation)(const unsigned char*, long, long*),
+               const unsigned char* input, long size)
 {
-    const std::vector<unsigned char> input = sampleBytes(kSize);
     for (auto _ : state) {
-        long size = 0;
-        unsigned char* out = Cipher::encryption(input.data(), kSize, &size);
+        long outSize = 0;
+        unsigned char* out = operation(input, size, &outSize);
         benchmark::DoNotOptimize(out);
         std::free(out);
     }
     state.SetBytesProcessed(state.iterations() * kSize);
+}
+
+void BM_Scramble(benchmark::State& state)
+{
+    const std::vector<unsigned char> plain = sampleBytes(kSize);
+    runCipher(state, Cipher::encryption, plain.data(), kSize);
 }
 BENCHMARK(BM_Scramble);
 
@@ -65,14 +72,8 @@ void BM_Descramble(benchmark::State& state)
     const std::vector<unsigned char> plain = sampleBytes(kSize);
     long scrambledSize = 0;
     unsigned char* scrambled = Cipher::encryption(plain.data(), kSize, &scrambledSize);
-    for (auto _ : state) {
-        long size = 0;
-        unsigned char* out = Cipher::decryption(scrambled, scrambledSize, &size);
-        benchmark::DoNotOptimize(out);
-        std::free(out);
-    }
+    runCipher(state, Cipher::decryption, scrambled, scrambledSize);
     std::free(scrambled);
-    state.SetBytesProcessed(state.iterations() * kSize);
 }
 BENCHMARK(BM_Descramble);
 

@@ -134,6 +134,75 @@ public:
     static bool parsePicojson(const std::string& text, T* out, std::string* error) = delete;
 
     // ---- Files and resources -------------------------------------------------
+
+    // Where a resource is looked for; SEARCH_ALL tries the four places in this order.
+    // Any other value finds nothing.
+    enum SearchFile : int {
+        SEARCH_ALL = -1,
+        SEARCH_COSTUME = 0,  // the pack of the character's selected costume
+        SEARCH_CHARA = 1,    // the character's own pack
+        SEARCH_COMMON = 2,   // the common pack ("common_res")
+        SEARCH_RESOURCE = 3, // the app's resource files, or a file by its absolute path
+    };
+
+    // The pack keys of one character; both empty after construction.
+    struct SearchCharaInfo {
+        std::string charaName;   // key of the character pack
+        std::string costumeName; // key of the costume pack
+
+        // Fills both keys from the master data and the character's selected costume;
+        // SEARCH_RESOURCE leaves them as they are.
+        void set(int charaId, SearchFile place);
+    };
+
+    // Tests one place (0-3): the ".bin" variant of the name first, then the name.
+    // On a hit the matching name and its extension text ("bin" or "") go to the
+    // outputs that are not null; on a miss they are untouched.
+    static bool searchFileExist(const SearchCharaInfo& info, SearchFile place, const std::string& name,
+                                std::string* foundName, std::string* foundExt);
+    // One place, or all four; the place of the first hit, or -1.
+    static int searchFileExist(const SearchCharaInfo& info, const std::string& name, std::string* foundName,
+                               std::string* foundExt, SearchFile place);
+    static int searchFileExist(int charaId, const std::string& name, std::string* foundName,
+                               std::string* foundExt, SearchFile place);
+
+    // The resource's plain bytes (a ".bin" hit is descrambled) in a buffer from malloc
+    // that the caller frees; the count goes to size when not null. Null, size
+    // untouched, when nothing is found or the read fails.
+    [[nodiscard]] static unsigned char* getSearchFileData(const SearchCharaInfo& info, const std::string& name,
+                                                          long* size, SearchFile place);
+    [[nodiscard]] static unsigned char* getSearchFileData(int charaId, const std::string& name, long* size,
+                                                          SearchFile place);
+    // For the current character; SEARCH_RESOURCE consults no master or save data.
+    [[nodiscard]] static unsigned char* getSearchFileData(const std::string& name, long* size, SearchFile place);
+    // Replaces *text with the resource's bytes; false for a null text, an empty name
+    // or nothing read.
+    static bool getFileToString(const std::string& name, std::string* text, SearchFile place);
+
+    // A file of the app's resource files (on the search paths, or an absolute path
+    // inside the resource root, the download folder or the writable directory),
+    // not descrambled; null, size untouched, when it cannot be read.
+    [[nodiscard]] static unsigned char* getFileData(const std::string& path, long* size);
+    // The full path of such a file, "" when it does not exist or lies outside those
+    // directories (an absolute path, or a name whose ".." climbs out of them).
+    static std::string getResourceFilePath(const std::string& name);
+
+    // Whether the zip archive holds an entry of exactly that name (whole name,
+    // case and folders count).
+    static bool fileExistsInZip(const std::string& zipPath, std::string entryName);
+
+    // Changes the extension: null strips it, "" leaves the name unchanged; the last
+    // "." counts wherever it stands. "voice_01.ogg" + "bin" -> "voice_01.bin",
+    // "bgm_home" + "bin" -> "bgm_home.bin".
+    static std::string replaceExt(const std::string& name, const char* ext);
+    // The name with ".ogg" appended when it holds no "." at all; the character id
+    // takes no part.
+    static std::string getSoundFileName(int charaId, const std::string& name);
+    static std::string getSoundFileName(const std::string& name);
+
+    // Creates or truncates the file and writes the bytes; false when the open, the
+    // write, the flush or the close fails. (The save file has its own atomic write.)
+    static bool writeBytes(const std::string& path, unsigned char* bytes, long size);
 };
 
 template <>

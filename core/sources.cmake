@@ -1,11 +1,18 @@
 # Sources of core/ in characlock_core.
 target_sources(characlock_core PRIVATE
   core/AppNativeAlarm.cpp
+  core/AppNativeDownload.cpp
   core/AppNativeFIR.cpp
   core/AppNativePlatform.cpp
   core/AppNativeSound.cpp
   core/Cipher.cpp
+  core/DownloadManager.cpp
   core/FirebaseSender.cpp
+  core/SSPlatformHooks.cpp
   core/Util.cpp
+  core/UtilFile.cpp
+  core/UtilSearch.cpp
+  core/UtilSearchChara.cpp
+  core/ZipReader.cpp
 )
-target_link_libraries(characlock_core PUBLIC picojson)
+target_link_libraries(characlock_core PUBLIC picojson PkgConfig::MINIZIP)

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/PropertyList.h"
+#include "engine/SingletonRegistry.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +46,7 @@ FileUtils* FileUtils::getInstance()
     FileUtils*& slot = instanceSlot();
     if (slot == nullptr) {
         slot = new FileUtils();
+        SingletonRegistry::add("FileUtils", &FileUtils::destroyInstance);
     }
     return slot;
 }
@@ -52,6 +54,7 @@ FileUtils* FileUtils::getInstance()
 void FileUtils::destroyInstance()
 {
     FileUtils*& slot = instanceSlot();
+    SingletonRegistry::remove(&FileUtils::destroyInstance);
     delete slot;
     slot = nullptr;
 }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Reads entries of zip archives in place with minizip. Entry names are compared
+// whole and byte for byte (case and folders count), whatever their length.
+//
+// Each archive's directory is kept after the first walk, keyed by the archive's
+// path, size, modification time and inode, so a pack that is downloaded again or
+// replaced is walked afresh at the next call and answers never go stale.
+class ZipReader {
+public:
+    // Whether the archive at the path holds an entry of exactly that name; false when
+    // the archive is missing or does not open.
+    static bool contains(const std::string& zipPath, const std::string& entryName);
+
+    // The entry's bytes in a buffer from malloc (the caller frees it) and their count
+    // through `size` when not null; null, size untouched, when the archive or entry
+    // cannot be read (also on a bad checksum or a short read). An empty entry gives
+    // a valid buffer and size 0.
+    static unsigned char* read(const std::string& zipPath, const std::string& entryName, int64_t* size);
+
+    // The directory cache is on by default; benchmarks switch it off to measure the
+    // plain walk. Switching it or clearing drops every kept directory.
+    static void setCacheEnabled(bool enabled);
+    static bool isCacheEnabled();
+    static void clearCache();
+};
