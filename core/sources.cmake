@@ -7,6 +7,7 @@ target_sources(characlock_core PRIVATE
   core/AppNativeSound.cpp
   core/Cipher.cpp
   core/DownloadManager.cpp
+  core/FirebaseManager.cpp
   core/FirebaseSender.cpp
   core/SSPlatformHooks.cpp
   core/Util.cpp
