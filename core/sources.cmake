@@ -10,6 +10,7 @@ target_sources(characlock_core PRIVATE
   core/FirebaseManager.cpp
   core/FirebaseSender.cpp
   core/SSPlatformHooks.cpp
+  core/SoundManager.cpp
   core/Util.cpp
   core/UtilFile.cpp
   core/UtilSearch.cpp
