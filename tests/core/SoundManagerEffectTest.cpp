@@ -2,7 +2,6 @@
 #include "core/SoundManager.h"
 
 #include "engine/SoundPlayer.h"
-#include "save/SVOption.h"
 #include "tests/core/SoundTestWorld.h"
 
 #include <climits>
@@ -12,19 +11,7 @@ namespace {
 
 using Kind = engine::AudioEvent::Kind;
 
-class SoundManagerEffectTest : public sound_test::SoundTestWorld {
-protected:
-    void SetUp() override
-    {
-        SoundTestWorld::SetUp();
-        sounds = SoundManager::getInstance();
-        player = engine::SoundPlayer::getInstance();
-        player->clearEvents();
-    }
-
-    SoundManager* sounds = nullptr;
-    engine::SoundPlayer* player = nullptr;
-};
+using SoundManagerEffectTest = sound_test::SoundManagerFixture;
 
 TEST_F(SoundManagerEffectTest, APresetPlaysOnceAtTheGivenOrTheOptionsVolume)
 {

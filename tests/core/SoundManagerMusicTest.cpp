@@ -11,18 +11,7 @@ namespace {
 
 using Kind = engine::AudioEvent::Kind;
 
-class SoundManagerMusicTest : public sound_test::SoundTestWorld {
-protected:
-    void SetUp() override
-    {
-        SoundTestWorld::SetUp();
-        sounds = SoundManager::getInstance();
-        music = engine::BackgroundMusicPlayer::getInstance();
-    }
-
-    SoundManager* sounds = nullptr;
-    engine::BackgroundMusicPlayer* music = nullptr;
-};
+using SoundManagerMusicTest = sound_test::SoundManagerFixture;
 
 TEST_F(SoundManagerMusicTest, SwitchesAlternateTheSlotsAndLeaveOneFile)
 {

@@ -13,14 +13,11 @@ namespace {
 
 using Kind = engine::AudioEvent::Kind;
 
-class SoundManagerVoiceTest : public sound_test::SoundTestWorld {
+class SoundManagerVoiceTest : public sound_test::SoundManagerFixture {
 protected:
     void SetUp() override
     {
-        SoundTestWorld::SetUp();
-        sounds = SoundManager::getInstance();
-        player = engine::SoundPlayer::getInstance();
-        player->clearEvents();
+        SoundManagerFixture::SetUp();
         voiceFile = temp + "byQ6UD2ClO.ogg";
     }
 
@@ -50,8 +47,6 @@ protected:
         return count;
     }
 
-    SoundManager* sounds = nullptr;
-    engine::SoundPlayer* player = nullptr;
     std::string voiceFile;
     std::vector<std::pair<int, std::string>> finished;
 };

@@ -97,6 +97,16 @@ void SoundTestWorld::SetUp()
     };
 }
 
+void SoundManagerFixture::SetUp()
+{
+    SoundTestWorld::SetUp();
+    sounds = SoundManager::getInstance();
+    player = engine::SoundPlayer::getInstance();
+    music = engine::BackgroundMusicPlayer::getInstance();
+    player->clearEvents();
+    music->clearEvents();
+}
+
 void SoundTestWorld::TearDown()
 {
     SoundManager::releaseInstance();

@@ -8,6 +8,12 @@
 #include <string>
 #include <vector>
 
+class SoundManager;
+namespace engine {
+class BackgroundMusicPlayer;
+class SoundPlayer;
+} // namespace engine
+
 namespace sound_test {
 
 // The sound manager's world: the sample set's tables, a resource folder with
@@ -49,6 +55,17 @@ protected:
     std::string download;
     std::string temp;          // ends with "/"
     std::string tempAnswer;    // what the Android part answers; `temp` unless a test changes it
+};
+
+// The same world with the manager created and the players' record of its
+// creation cleared.
+class SoundManagerFixture : public SoundTestWorld {
+protected:
+    void SetUp() override;
+
+    SoundManager* sounds = nullptr;
+    engine::SoundPlayer* player = nullptr;
+    engine::BackgroundMusicPlayer* music = nullptr;
 };
 
 } // namespace sound_test
