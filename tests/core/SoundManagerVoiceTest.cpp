@@ -128,8 +128,8 @@ TEST_F(SoundManagerVoiceTest, AVoiceThatCannotBeWrittenIsNotPlayedUnderItsName)
     EXPECT_TRUE(soundEvents(Kind::Play).empty());
 
     std::filesystem::remove(voiceFile);
-    expectVoiceEndsAfter(0, "v_002", 48);
-    EXPECT_EQ(readFile(voiceFile), sample("v_akari_002.ogg"));
+    expectVoiceEndsAfter(0, "v_001", 72);
+    EXPECT_EQ(readFile(voiceFile), sample("v_akari_001.ogg")) << "read and written again";
 }
 
 } // namespace
