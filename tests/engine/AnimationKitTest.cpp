@@ -2,6 +2,7 @@
 #include "engine/AnimationPlayer.h"
 #include "engine/AnimationResourceManager.h"
 #include "engine/FileUtils.h"
+#include "engine/SingletonRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -53,8 +54,7 @@ protected:
     }
     void TearDown() override
     {
-        AnimationResourceManager::destroyInstance();
-        AnimationKit::shutdown();
+        engine::SingletonRegistry::releaseAll();
         engine::FileUtils::destroyInstance();
     }
 
