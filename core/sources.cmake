@@ -3,6 +3,7 @@ target_sources(characlock_core PRIVATE
   core/AppNativeDownload.cpp
   core/Cipher.cpp
   core/DownloadManager.cpp
+  core/SSPlatformHooks.cpp
   core/Util.cpp
   core/UtilFile.cpp
   core/UtilSearch.cpp

@@ -2,15 +2,11 @@
 
 #include "core/Util.h"
 #include "data/EventManager.h"
+#include "engine/Types.h"
 
 #include <picojson.h>
 #include <string>
 #include <vector>
-
-namespace engine {
-struct Rect;
-struct Size;
-} // namespace engine
 
 // The hub of current state: the home character and its costume, the screen
 // variant and the layout corrections that depend on it, and logical days.

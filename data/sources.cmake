@@ -2,6 +2,7 @@
 target_sources(characlock_core PRIVATE
   data/DataManager.cpp
   data/DataManagerDays.cpp
+  data/DataManagerDisplay.cpp
   data/DataManagerEvents.cpp
   data/DataManagerSituation.cpp
   data/EventManager.cpp
