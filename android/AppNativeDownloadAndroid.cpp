@@ -3,6 +3,8 @@
 #include "android/AndroidClass.h"
 #include "engine/FileUtils.h"
 
+#include <sys/stat.h>
+
 #include <vector>
 
 namespace android_desktop {
@@ -43,9 +45,9 @@ bool registerAppNativeDownloadAndroid()
                     if (!isPlainFileName(name)) {
                         return PlatformValue(false);
                     }
-                    auto* files = engine::FileUtils::getInstance();
+                    struct stat st;
                     const std::string path = downloadFolder() + "/" + name;
-                    return PlatformValue(files->isFileExist(path) && !files->isDirectoryExist(path));
+                    return PlatformValue(::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode));
                 });
     return download.ok();
 }

@@ -1,7 +1,6 @@
 #include "core/DownloadManager.h"
 
 #include "core/AppNativeDownload.h"
-#include "core/Util.h"
 #include "core/ZipReader.h"
 #include "data/JsonTableManager.h"
 
@@ -45,33 +44,38 @@ bool DownloadManager::getResourceSearchTable(const std::string& key, std::vector
     return true;
 }
 
-std::string DownloadManager::findArchiveWithEntry(const std::string& name,
-                                                  const std::vector<_tagDLResource>& archives) const
+int DownloadManager::findFirstEntry(const std::vector<std::string>& names,
+                                    const std::vector<_tagDLResource>& archives, std::string* archivePath) const
 {
     const std::string folder = AppNativeDownload::getResourceDownloadPath() + "/";
+    std::vector<std::string> present;
     for (const _tagDLResource& archive : archives) {
         // The presence test also refuses names that would leave the download folder.
-        if (!AppNativeDownload::fileExistsAtResourceDownloadPath(archive.fileName)) {
-            continue;
-        }
-        const std::string path = folder + archive.fileName;
-        if (Util::fileExistsInZip(path, name)) {
-            return path;
+        if (AppNativeDownload::fileExistsAtResourceDownloadPath(archive.fileName)) {
+            present.push_back(folder + archive.fileName);
         }
     }
-    return "";
+    size_t name = 0;
+    size_t path = 0;
+    if (!ZipReader::findFirst(present, names, &name, &path)) {
+        return -1;
+    }
+    if (archivePath != nullptr) {
+        *archivePath = present[path];
+    }
+    return static_cast<int>(name);
 }
 
 bool DownloadManager::fileExistFromZip(const std::string& name, const std::vector<_tagDLResource>& archives) const
 {
-    return !findArchiveWithEntry(name, archives).empty();
+    return findFirstEntry({name}, archives, nullptr) >= 0;
 }
 
 unsigned char* DownloadManager::getFileDataFromZip(const std::string& name,
                                                    const std::vector<_tagDLResource>& archives, long* size) const
 {
-    const std::string path = findArchiveWithEntry(name, archives);
-    if (path.empty()) {
+    std::string path;
+    if (findFirstEntry({name}, archives, &path) < 0) {
         return nullptr;
     }
     int64_t length = 0;

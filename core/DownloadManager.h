@@ -29,10 +29,15 @@ public:
     unsigned char* getFileDataFromZip(const std::string& name, const std::vector<_tagDLResource>& archives,
                                       long* size) const;
 
+    // For the resource lookup, which tries several names over one list: the first
+    // name (in the order given) that a present archive of the list holds, trying
+    // the archives in order for each; its index and the archive's path, or -1.
+    // Each archive's presence is asked once.
+    int findFirstEntry(const std::vector<std::string>& names, const std::vector<_tagDLResource>& archives,
+                       std::string* archivePath) const;
+
 private:
     DownloadManager() = default;
-    // The path of the first present archive holding the entry, "" for none.
-    std::string findArchiveWithEntry(const std::string& name, const std::vector<_tagDLResource>& archives) const;
 
     static DownloadManager* instance_;
 };

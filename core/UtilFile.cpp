@@ -59,6 +59,16 @@ bool isAllowedFile(const std::string& fullPath)
     return false;
 }
 
+bool climbs(const std::string& name)
+{
+    for (const fs::path& part : fs::path(name)) {
+        if (part == "..") {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 std::string Util::getResourceFilePath(const std::string& name)
@@ -68,7 +78,11 @@ std::string Util::getResourceFilePath(const std::string& name)
     }
     auto* files = engine::FileUtils::getInstance();
     std::string full = files->fullPathForFilename(name);
-    if (full.empty() || files->isDirectoryExist(full) || !isAllowedFile(full)) {
+    if (full.empty() || files->isDirectoryExist(full)) {
+        return "";
+    }
+    // A relative name without ".." resolves inside one of the search paths.
+    if ((engine::FileUtils::isAbsolutePath(name) || climbs(name)) && !isAllowedFile(full)) {
         return "";
     }
     return full;

@@ -4,6 +4,7 @@
 
 #include "core/Cipher.h"
 #include "core/DownloadManager.h"
+#include "core/ZipReader.h"
 
 #include <cstdlib>
 
@@ -13,6 +14,14 @@ namespace {
 constexpr const char* kCandidateExts[] = {"bin", ""};
 
 const char* const kCommonPackKey = "common_res";
+
+// Where a name was found: the candidate that matched, its extension text and,
+// in a pack, the archive holding it (so that the read need not search again).
+struct Match {
+    std::string name;
+    std::string ext;
+    std::string archivePath;
+};
 
 // The pack key of a pack place; null for any other place.
 const std::string* packKey(const Util::SearchCharaInfo& info, Util::SearchFile place)
@@ -30,9 +39,61 @@ const std::string* packKey(const Util::SearchCharaInfo& info, Util::SearchFile p
     }
 }
 
-bool isSinglePlace(Util::SearchFile place)
+bool findInPlace(const Util::SearchCharaInfo& info, Util::SearchFile place, const std::string& name, Match* match)
 {
-    return place >= Util::SEARCH_COSTUME && place <= Util::SEARCH_RESOURCE;
+    if (place < Util::SEARCH_COSTUME || place > Util::SEARCH_RESOURCE) {
+        return false;
+    }
+    if (place == Util::SEARCH_RESOURCE) {
+        for (const char* ext : kCandidateExts) {
+            std::string candidate = Util::replaceExt(name, ext);
+            if (!Util::getResourceFilePath(candidate).empty()) {
+                *match = {std::move(candidate), ext, ""};
+                return true;
+            }
+        }
+        return false;
+    }
+    DownloadManager* downloads = DownloadManager::getInstance();
+    std::vector<DownloadManager::_tagDLResource> archives;
+    if (!downloads->getResourceSearchTable(*packKey(info, place), &archives)) {
+        return false;
+    }
+    std::vector<std::string> candidates;
+    for (const char* ext : kCandidateExts) {
+        candidates.push_back(Util::replaceExt(name, ext));
+    }
+    std::string archivePath;
+    const int hit = downloads->findFirstEntry(candidates, archives, &archivePath);
+    if (hit < 0) {
+        return false;
+    }
+    *match = {candidates[static_cast<size_t>(hit)], kCandidateExts[hit], archivePath};
+    return true;
+}
+
+// The place of the first hit, or -1.
+int find(const Util::SearchCharaInfo& info, const std::string& name, Util::SearchFile place, Match* match)
+{
+    if (place != Util::SEARCH_ALL) {
+        return findInPlace(info, place, name, match) ? place : -1;
+    }
+    for (Util::SearchFile each : {Util::SEARCH_COSTUME, Util::SEARCH_CHARA, Util::SEARCH_COMMON, Util::SEARCH_RESOURCE}) {
+        if (findInPlace(info, each, name, match)) {
+            return each;
+        }
+    }
+    return -1;
+}
+
+void report(const Match& match, std::string* foundName, std::string* foundExt)
+{
+    if (foundName != nullptr) {
+        *foundName = match.name;
+    }
+    if (foundExt != nullptr) {
+        *foundExt = match.ext;
+    }
 }
 
 } // namespace
@@ -40,70 +101,47 @@ bool isSinglePlace(Util::SearchFile place)
 bool Util::searchFileExist(const SearchCharaInfo& info, SearchFile place, const std::string& name,
                            std::string* foundName, std::string* foundExt)
 {
-    if (!isSinglePlace(place)) {
+    Match match;
+    if (!findInPlace(info, place, name, &match)) {
         return false;
     }
-    std::vector<DownloadManager::_tagDLResource> archives;
-    if (place != SEARCH_RESOURCE) {
-        if (!DownloadManager::getInstance()->getResourceSearchTable(*packKey(info, place), &archives)) {
-            return false;
-        }
-    }
-    for (const char* ext : kCandidateExts) {
-        const std::string candidate = replaceExt(name, ext);
-        const bool hit = place == SEARCH_RESOURCE
-            ? !getResourceFilePath(candidate).empty()
-            : DownloadManager::getInstance()->fileExistFromZip(candidate, archives);
-        if (hit) {
-            if (foundName != nullptr) {
-                *foundName = candidate;
-            }
-            if (foundExt != nullptr) {
-                *foundExt = ext;
-            }
-            return true;
-        }
-    }
-    return false;
+    report(match, foundName, foundExt);
+    return true;
 }
 
 int Util::searchFileExist(const SearchCharaInfo& info, const std::string& name, std::string* foundName,
                           std::string* foundExt, SearchFile place)
 {
-    if (place == SEARCH_ALL) {
-        for (SearchFile each : {SEARCH_COSTUME, SEARCH_CHARA, SEARCH_COMMON, SEARCH_RESOURCE}) {
-            if (searchFileExist(info, each, name, foundName, foundExt)) {
-                return each;
-            }
-        }
-        return -1;
+    Match match;
+    const int found = find(info, name, place, &match);
+    if (found >= 0) {
+        report(match, foundName, foundExt);
     }
-    return searchFileExist(info, place, name, foundName, foundExt) ? place : -1;
+    return found;
 }
 
 unsigned char* Util::getSearchFileData(const SearchCharaInfo& info, const std::string& name, long* size,
                                        SearchFile place)
 {
-    std::string matched;
-    std::string ext;
-    const int found = searchFileExist(info, name, &matched, &ext, place);
+    Match match;
+    const int found = find(info, name, place, &match);
     if (found < 0) {
         return nullptr;
     }
     long length = 0;
     unsigned char* bytes = nullptr;
     if (found == SEARCH_RESOURCE) {
-        bytes = getFileData(matched, &length);
+        bytes = getFileData(match.name, &length);
     } else {
-        std::vector<DownloadManager::_tagDLResource> archives;
-        DownloadManager::getInstance()->getResourceSearchTable(*packKey(info, static_cast<SearchFile>(found)),
-                                                               &archives);
-        bytes = DownloadManager::getInstance()->getFileDataFromZip(matched, archives, &length);
+        // The archive the search found: the first present one holding the entry.
+        int64_t entryLength = 0;
+        bytes = ZipReader::read(match.archivePath, match.name, &entryLength);
+        length = static_cast<long>(entryLength);
     }
     if (bytes == nullptr) {
         return nullptr;
     }
-    if (ext == "bin") {
+    if (match.ext == "bin") {
         long plainLength = 0;
         unsigned char* plain = Cipher::decryption(bytes, length, &plainLength);
         std::free(bytes);

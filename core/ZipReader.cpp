@@ -33,7 +33,9 @@ struct PackFile {
     std::unique_ptr<unsigned char[]> buffer;
 };
 
-constexpr uint64_t kReadAhead = 16 * 1024;
+// Small: a read of one entry jumps to its directory record and its local header,
+// and each jump refills the buffer.
+constexpr uint64_t kReadAhead = 4 * 1024;
 
 voidpf ZCALLBACK packOpen(voidpf, const void* filename, int mode)
 {
@@ -338,6 +340,39 @@ bool ZipReader::contains(const std::string& zipPath, const std::string& entryNam
     }
     Archive zip = openArchive(zipPath);
     return zip && locate(zip.get(), entryName);
+}
+
+bool ZipReader::findFirst(const std::vector<std::string>& zipPaths, const std::vector<std::string>& names,
+                          size_t* nameIndex, size_t* pathIndex)
+{
+    // Null where the plain walk decides (cache off, or a directory not kept).
+    std::vector<std::shared_ptr<Directory>> dirs(zipPaths.size());
+    if (cacheEnabled) {
+        for (size_t p = 0; p < zipPaths.size(); ++p) {
+            dirs[p] = directoryOf(zipPaths[p]);
+        }
+    }
+    for (size_t n = 0; n < names.size(); ++n) {
+        for (size_t p = 0; p < zipPaths.size(); ++p) {
+            bool found = false;
+            if (dirs[p]) {
+                found = dirs[p]->entries.count(names[n]) != 0;
+            } else {
+                Archive zip = openArchive(zipPaths[p]);
+                found = zip && locate(zip.get(), names[n]);
+            }
+            if (found) {
+                if (nameIndex != nullptr) {
+                    *nameIndex = n;
+                }
+                if (pathIndex != nullptr) {
+                    *pathIndex = p;
+                }
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 unsigned char* ZipReader::read(const std::string& zipPath, const std::string& entryName, int64_t* size)

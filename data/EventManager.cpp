@@ -16,21 +16,28 @@ namespace {
 
 const char* const kLogTag = "EventManager";
 
-const char* const kRowsKey = "イベントアクション";
-const char* const kTriggersKey = "イベント名";
-const char* const kActionKey = "アクション名";
-const char* const kPackKey = "セーブパック名";
-const char* const kDiffDayKey = "隔日";
-const char* const kGroupKey = "グループ番号";
-const char* const kWeightKey = "候補数";
-const char* const kStepsKey = "events";
-const char* const kSoundKey = "sound";
-const char* const kBirthdayTrigger = "誕生日";
+// Row keys as strings: every row is searched for several of them on each draw.
+const std::string kRowsKey = "イベントアクション";
+const std::string kTriggersKey = "イベント名";
+const std::string kActionKey = "アクション名";
+const std::string kPackKey = "セーブパック名";
+const std::string kDiffDayKey = "隔日";
+const std::string kGroupKey = "グループ番号";
+const std::string kWeightKey = "候補数";
+const std::string kStepsKey = "events";
+const std::string kSoundKey = "sound";
+const std::string kBirthdayTrigger = "誕生日";
 
 // A base pack's rows belong to the character whatever voice sets are registered.
 constexpr int kBaseFlag = 1;
 // The registration that admits rows naming no pack.
 constexpr int kNoPackVoiceSet = -1;
+
+// A content pack as the voice-set gate sees it.
+struct PackInfo {
+    int id;
+    bool base;
+};
 
 // What every row of one refineEvent call is tested against.
 struct Filter {
@@ -42,26 +49,38 @@ struct Filter {
     int birthMonth = 0;
     int birthDay = 0;
     Util::Date today;
+    // The master data does not change within one call; rows share few packs.
+    std::map<std::string, PackInfo> packs;
 };
 
-const picojson::value* member(const picojson::object& object, const char* key)
+const picojson::value* member(const picojson::object& object, const std::string& key)
 {
     auto it = object.find(key);
     return it == object.end() ? nullptr : &it->second;
 }
 
-bool passesVoiceSet(const picojson::object& row, const Filter& filter)
+const PackInfo& packInfo(const std::string& name, Filter& filter)
+{
+    auto it = filter.packs.find(name);
+    if (it == filter.packs.end()) {
+        const int id = JsonDataConversion::getPurchaseNameToID(name);
+        const bool base = id >= 0 && (JsonDataConversion::getPurchaseItemType(id) & kBaseFlag) != 0;
+        it = filter.packs.emplace(name, PackInfo{id, base}).first;
+    }
+    return it->second;
+}
+
+bool passesVoiceSet(const picojson::object& row, Filter& filter)
 {
     if (const picojson::value* pack = member(row, kPackKey)) {
-        const int packId = JsonDataConversion::getPurchaseNameToID(pack->get<std::string>());
-        if (packId < 0) {
+        const PackInfo& info = packInfo(pack->get<std::string>(), filter);
+        if (info.id < 0) {
             return false;
         }
-        const bool base = (JsonDataConversion::getPurchaseItemType(packId) & kBaseFlag) != 0;
-        if (base && filter.restricted) {
+        if (info.base && filter.restricted) {
             return false;
         }
-        return filter.option.ignoreVoiceSet || base || filter.registered.count(packId) > 0;
+        return filter.option.ignoreVoiceSet || info.base || filter.registered.count(info.id) > 0;
     }
     if (filter.restricted) {
         return false;
@@ -75,7 +94,7 @@ bool passesTrigger(const picojson::object& row, const Filter& filter)
     if (triggers == nullptr) {
         return false;
     }
-    const picojson::value* value = member(triggers->get<picojson::object>(), filter.trigger.c_str());
+    const picojson::value* value = member(triggers->get<picojson::object>(), filter.trigger);
     if (value == nullptr) {
         return false;
     }
@@ -89,7 +108,7 @@ bool passesTrigger(const picojson::object& row, const Filter& filter)
 }
 
 // Tickets of a passing row, 0 when a test fails.
-int ticketsOf(const picojson::object& row, const Filter& filter)
+int ticketsOf(const picojson::object& row, Filter& filter)
 {
     if (!passesVoiceSet(row, filter) || !passesTrigger(row, filter)) {
         return 0;
@@ -136,8 +155,8 @@ bool EventManager::setEventJsons(std::map<int, picojson::object>& files)
     for (auto& [chara, file] : files) {
         const picojson::value* rows = member(file, kRowsKey);
         if (rows == nullptr) {
-            engine::Log::error(kLogTag, "event table of character " + std::to_string(chara) + " has no \""
-                                            + kRowsKey + "\"");
+            engine::Log::error(kLogTag,
+                               "event table of character " + std::to_string(chara) + " has no \"" + kRowsKey + "\"");
             return false;
         }
         eventJsons[chara] = rows->get<picojson::array>();
@@ -197,7 +216,7 @@ bool EventManager::refineEvent(int chara, std::vector<int>* tickets, const std::
     }
     tickets->clear();
     Filter filter{trigger, sub != nullptr && sub[0] != '\0' ? sub : nullptr, option != nullptr ? *option : _tagOption{},
-                  {}, false, 0, 0, Util::Date(true)};
+                  {}, false, 0, 0, Util::Date(true), {}};
     if (!SaveManager::getInstance()->getRegistVoiceSet(&filter.registered, chara)) {
         return false;
     }

@@ -61,6 +61,12 @@ public:
     // present in one of the four resource places; null when there is none.
     [[nodiscard]] picojson::object* getEvent(int chara, const std::string& trigger, const char* sub = nullptr,
                                              const _tagOption* option = nullptr, _tagResult* result = nullptr);
+    // Keeps getEvent(0, "...") from also reading as the current character's form.
+    [[nodiscard]] picojson::object* getEvent(int chara, const char* trigger, const char* sub = nullptr,
+                                             const _tagOption* option = nullptr, _tagResult* result = nullptr)
+    {
+        return getEvent(chara, std::string(trigger), sub, option, result);
+    }
     [[nodiscard]] picojson::object* getEvent(const std::string& trigger, const char* sub = nullptr,
                                              const _tagOption* option = nullptr, _tagResult* result = nullptr);
 

@@ -78,7 +78,7 @@ double doubleFromText(const std::string& s)
 
 } // namespace
 
-const Value Value::Null;
+const Value Value::Null{};
 
 Value::Value(int v) : type_(Type::Integer) { i_ = v; }
 Value::Value(double v) : type_(Type::Double) { d_ = v; }
@@ -90,18 +90,7 @@ Value::Value(ValueMap v) : type_(Type::Map), map_(std::make_unique<ValueMap>(std
 
 Value::Value(const Value& other) { copyFrom(other); }
 
-Value::Value(Value&& other) noexcept
-    : type_(other.type_), s_(std::move(other.s_)), vec_(std::move(other.vec_)), map_(std::move(other.map_))
-{
-    d_ = 0.0;
-    switch (type_) {
-    case Type::Integer: i_ = other.i_; break;
-    case Type::Double: d_ = other.d_; break;
-    case Type::Boolean: b_ = other.b_; break;
-    default: break;
-    }
-    other.type_ = Type::Null;
-}
+Value::Value(Value&& other) noexcept { *this = std::move(other); }
 
 Value::~Value() = default;
 

@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
-#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -89,11 +89,24 @@ void syncDirectory(const std::string& directory)
     }
 }
 
-// Reads a stored file whole. The resource lookup would descramble by name and
-// hide which file it read; the load needs to know, to keep a bad one aside.
-std::optional<std::vector<unsigned char>> readFileBytes(const std::string& path)
+// A stored file's bytes, read whole with the resource reader. The resource lookup
+// would descramble by name and hide which file it read; the load needs to know, to
+// keep a bad one aside.
+struct FileBytes {
+    std::unique_ptr<unsigned char, decltype(&std::free)> data{nullptr, &std::free};
+    size_t size = 0;
+};
+
+std::optional<FileBytes> readFileBytes(const std::string& path)
 {
-    return FileUtils::getInstance()->getDataFromFile(path);
+    long size = 0;
+    FileBytes bytes;
+    bytes.data.reset(Util::getFileData(path, &size));
+    if (!bytes.data || size < 0) {
+        return std::nullopt;
+    }
+    bytes.size = static_cast<size_t>(size);
+    return bytes;
 }
 
 } // namespace
@@ -126,10 +139,10 @@ bool SaveFileUtil::writeSaveData(const ValueMap& root)
         return false;
     }
     bool written = false;
-    if (auto plain = readFileBytes(plainPath); plain && !plain->empty()) {
+    if (auto plain = readFileBytes(plainPath); plain && plain->size > 0) {
         long scrambledSize = 0;
         unsigned char* scrambled =
-            Cipher::encryption(plain->data(), static_cast<long>(plain->size()), &scrambledSize);
+            Cipher::encryption(plain->data.get(), static_cast<long>(plain->size), &scrambledSize);
         if (scrambled != nullptr) {
             written = writeScrambled(directory, scrambled, static_cast<size_t>(scrambledSize));
             std::free(scrambled);
@@ -202,7 +215,7 @@ bool SaveFileUtil::readSaveFile(const std::string& path, bool scrambled, ValueMa
         return false;
     }
     std::string error;
-    if (!decodeSaveData(bytes->data(), bytes->size(), scrambled, out, &error)) {
+    if (!decodeSaveData(bytes->data.get(), bytes->size, scrambled, out, &error)) {
         Log::error(kTag, path + " cannot be read back: " + error);
         return false;
     }

@@ -19,6 +19,8 @@ public:
     static void releaseInstance();
 
     virtual ~SaveManager();
+    SaveManager(const SaveManager&) = delete;
+    SaveManager& operator=(const SaveManager&) = delete;
 
     // The root of the tree.
     engine::ValueMap& getSaveData() { return _saveData; }

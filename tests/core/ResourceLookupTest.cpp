@@ -21,11 +21,13 @@ using test_support::scramble;
 using test_support::ZipPackBuilder;
 
 // The app's resource files, the download folder and a resource table whose keys
-// list archives; packs are built per test.
-class ResourceLookupTest : public ::testing::Test {
+// list archives; packs are built per test. Every case runs with the archive
+// directory cache off and on: the answers must be the same.
+class ResourceLookupTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
+        ZipReader::setCacheEnabled(GetParam());
         root = dir.str() + "res/";
         writable = dir.str() + "save/";
         download = writable + "download/";
@@ -52,7 +54,7 @@ protected:
     {
         JsonTableManager::releaseInstance();
         DownloadManager::releaseInstance();
-        ZipReader::clearCache();
+        ZipReader::setCacheEnabled(true);
         engine::PlatformCall::reset();
         engine::FileUtils::destroyInstance();
     }
@@ -89,7 +91,7 @@ protected:
     Util::SearchCharaInfo info;
 };
 
-TEST_F(ResourceLookupTest, TheScrambledVariantWinsWithinAPlace)
+TEST_P(ResourceLookupTest, TheScrambledVariantWinsWithinAPlace)
 {
     pack("chara_a1.zip", ZipPackBuilder().add("v_001.ogg", "plain voice").addScrambled("v_001.bin", "voice", 0x33));
     std::string found = "untouched";
@@ -102,7 +104,7 @@ TEST_F(ResourceLookupTest, TheScrambledVariantWinsWithinAPlace)
     EXPECT_EQ(size, 5);
 }
 
-TEST_F(ResourceLookupTest, PlaceOrderWinsOverTheScrambledVariant)
+TEST_P(ResourceLookupTest, PlaceOrderWinsOverTheScrambledVariant)
 {
     pack("costume_a.zip", ZipPackBuilder().add("face.png", "costume face"));
     pack("chara_a1.zip", ZipPackBuilder().addScrambled("face.bin", "chara face"));
@@ -115,7 +117,7 @@ TEST_F(ResourceLookupTest, PlaceOrderWinsOverTheScrambledVariant)
     EXPECT_EQ(read("face.png", Util::SEARCH_CHARA), "chara face");
 }
 
-TEST_F(ResourceLookupTest, TheCommonPackWinsOverTheAppResources)
+TEST_P(ResourceLookupTest, TheCommonPackWinsOverTheAppResources)
 {
     put(root + "image/bg.png", "app bg");
     pack("common_1.zip", ZipPackBuilder().add("bg.png", "pack bg"));
@@ -125,7 +127,7 @@ TEST_F(ResourceLookupTest, TheCommonPackWinsOverTheAppResources)
     EXPECT_EQ(read("only_app.png", Util::SEARCH_ALL), "app only");
 }
 
-TEST_F(ResourceLookupTest, TheFirstPresentListedArchiveIsRead)
+TEST_P(ResourceLookupTest, TheFirstPresentListedArchiveIsRead)
 {
     // "common_missing.zip" is listed first but was never downloaded.
     pack("common_1.zip", ZipPackBuilder().add("se.ogg", "first"));
@@ -134,7 +136,7 @@ TEST_F(ResourceLookupTest, TheFirstPresentListedArchiveIsRead)
     EXPECT_EQ(read("only2.ogg", Util::SEARCH_COMMON), "two");
 }
 
-TEST_F(ResourceLookupTest, AnEntryInAFolderIsFoundOnlyByItsFullName)
+TEST_P(ResourceLookupTest, AnEntryInAFolderIsFoundOnlyByItsFullName)
 {
     pack("chara_a1.zip", ZipPackBuilder().add("voice/v_002.ogg", "in folder"));
     EXPECT_EQ(read("v_002.ogg", Util::SEARCH_ALL), "<null>");
@@ -149,7 +151,7 @@ TEST_F(ResourceLookupTest, AnEntryInAFolderIsFoundOnlyByItsFullName)
     EXPECT_TRUE(downloads->fileExistFromZip("voice/v_002.ogg", archives));
 }
 
-TEST_F(ResourceLookupTest, ANameWithoutExtensionTriesItsBinVariantFirst)
+TEST_P(ResourceLookupTest, ANameWithoutExtensionTriesItsBinVariantFirst)
 {
     pack("common_1.zip", ZipPackBuilder().add("bgm_home", "plain").addScrambled("bgm_home.bin", "scrambled"));
     std::string found;
@@ -158,7 +160,7 @@ TEST_F(ResourceLookupTest, ANameWithoutExtensionTriesItsBinVariantFirst)
     EXPECT_EQ(read("bgm_home", Util::SEARCH_ALL), "scrambled");
 }
 
-TEST_F(ResourceLookupTest, TheSaveFileIsReadByItsAbsolutePathBinFirst)
+TEST_P(ResourceLookupTest, TheSaveFileIsReadByItsAbsolutePathBinFirst)
 {
     const std::string plain = writable + "Vmnc7mi9X7I7fdsj.kls";
     put(plain, "plain plist");
@@ -174,7 +176,7 @@ TEST_F(ResourceLookupTest, TheSaveFileIsReadByItsAbsolutePathBinFirst)
     std::free(bytes);
 }
 
-TEST_F(ResourceLookupTest, MissesLeaveEveryOutputUntouched)
+TEST_P(ResourceLookupTest, MissesLeaveEveryOutputUntouched)
 {
     pack("chara_a1.zip", ZipPackBuilder().add("a.png", "a"));
     std::string found = "kept";
@@ -195,7 +197,7 @@ TEST_F(ResourceLookupTest, MissesLeaveEveryOutputUntouched)
     }
 }
 
-TEST_F(ResourceLookupTest, AShortScrambledHitGivesNothing)
+TEST_P(ResourceLookupTest, AShortScrambledHitGivesNothing)
 {
     pack("chara_a1.zip", ZipPackBuilder().add("v.bin", "12345678").add("v.ogg", "plain"));
     EXPECT_EQ(read("v.ogg", Util::SEARCH_ALL), "<null>") << "the variant wins and yields nothing";
@@ -205,7 +207,7 @@ TEST_F(ResourceLookupTest, AShortScrambledHitGivesNothing)
     EXPECT_EQ(size, 0);
 }
 
-TEST_F(ResourceLookupTest, UnknownKeysAndKeysWithoutSearchGoOnToTheNextPlace)
+TEST_P(ResourceLookupTest, UnknownKeysAndKeysWithoutSearchGoOnToTheNextPlace)
 {
     pack("common_1.zip", ZipPackBuilder().add("icon.png", "common icon"));
     for (const char* key : {"", "nobody", "no_search", "empty_search"}) {
@@ -228,7 +230,7 @@ TEST_F(ResourceLookupTest, UnknownKeysAndKeysWithoutSearchGoOnToTheNextPlace)
     EXPECT_EQ(list[2].fileName, "chara_a2.zip");
 }
 
-TEST_F(ResourceLookupTest, NamesNeverLeaveTheirFolders)
+TEST_P(ResourceLookupTest, NamesNeverLeaveTheirFolders)
 {
     // Archive names that would climb out of the download folder are never opened.
     ASSERT_TRUE(ZipPackBuilder().add("x.png", "outside").write(writable + "outside.zip"));
@@ -251,7 +253,7 @@ TEST_F(ResourceLookupTest, NamesNeverLeaveTheirFolders)
     EXPECT_EQ(read("../odd.png", Util::SEARCH_CHARA), "odd entry");
 }
 
-TEST_F(ResourceLookupTest, ANewlyDownloadedOrReplacedPackIsSeenAtTheNextCall)
+TEST_P(ResourceLookupTest, ANewlyDownloadedOrReplacedPackIsSeenAtTheNextCall)
 {
     EXPECT_EQ(read("new.png", Util::SEARCH_ALL), "<null>");
     pack("chara_a2.zip", ZipPackBuilder().add("new.png", "v1"));
@@ -264,5 +266,8 @@ TEST_F(ResourceLookupTest, ANewlyDownloadedOrReplacedPackIsSeenAtTheNextCall)
     std::filesystem::remove(download + "chara_a2.zip");
     EXPECT_EQ(read("new.png", Util::SEARCH_ALL), "<null>");
 }
+
+INSTANTIATE_TEST_SUITE_P(CacheOffAndOn, ResourceLookupTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& param) { return param.param ? "Cached" : "Uncached"; });
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/DeviceClock.h"
 #include "engine/FileUtils.h"
 #include "save/SVOption.h"
+#include "save/SVSituation.h"
 #include "save/SaveManager.h"
 #include "tests/data/EventRows.h"
 #include "tests/save/SaveTestFixture.h"
@@ -141,6 +142,35 @@ void EventTestWorld::scriptDraws(std::vector<uint32_t> values)
 int EventTestWorld::action(const picojson::object* row)
 {
     return row == nullptr ? -1 : EventManager::getActionNumber(*row);
+}
+
+std::set<int> EventTestWorld::reachable(const std::function<picojson::object*()>& draw)
+{
+    std::set<int> actions;
+    for (uint32_t value = 0; value < 16; ++value) {
+        scriptDraws({value});
+        actions.insert(action(draw()));
+    }
+    return actions;
+}
+
+EventTestWorld::Situation EventTestWorld::situation(int chara)
+{
+    SVSituation* record = SVSituation::getInstance();
+    Situation now{record->getGroup(chara), record->getNextGroup(chara), record->getGroupMax(chara), {}};
+    record->getRegist(&now.bag, chara);
+    return now;
+}
+
+void EventTestWorld::storeSituation(const Util::Date& setDate, int group, int next, int max, std::vector<int> bag,
+                                    int chara)
+{
+    SVSituation* record = SVSituation::getInstance();
+    ASSERT_TRUE(record->setDate(setDate, chara));
+    record->setGroup(group, chara);
+    record->setNextGroup(next, chara);
+    record->setGroupMax(max, chara);
+    record->setRegist(bag, chara);
 }
 
 std::vector<int> EventTestWorld::tickets(const std::string& trigger, const char* sub,

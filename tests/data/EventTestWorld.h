@@ -5,7 +5,9 @@
 #include "tests/data/DataTestWorld.h"
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,19 @@ protected:
     // getRandom draws these raw values in turn (the last one repeats).
     void scriptDraws(std::vector<uint32_t> values);
     int draws() const { return draws_; }
+
+    // The action numbers a draw can give: it is run once for each of the first
+    // raw random values 0..15, which covers every ticket position of small tables.
+    std::set<int> reachable(const std::function<picojson::object*()>& draw);
+    // The character's situation record as now stored in memory.
+    struct Situation {
+        int group, next, max;
+        std::vector<int> bag;
+    };
+    static Situation situation(int chara = 0);
+    // Stores a situation record: the set date, then the groups and the bag.
+    static void storeSituation(const Util::Date& setDate, int group, int next, int max, std::vector<int> bag,
+                               int chara = 0);
 
     DataManager* data() { return DataManager::getInstance(); }
     EventManager& events() { return DataManager::getInstance()->eventManager; }

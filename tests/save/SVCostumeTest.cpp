@@ -9,14 +9,7 @@ using engine::ValueMap;
 
 class SVCostumeTest : public save_test::SaveTest {
 protected:
-    void SetUp() override
-    {
-        SaveTest::SetUp();
-        useDefaultTree(3);
-        costume = SVCostume::getInstance();
-    }
-
-    SVCostume* costume = nullptr;
+    SVCostume* costume = SVCostume::getInstance();
 };
 
 TEST_F(SVCostumeTest, UnlocksAreNestedByCharacterAndCostume)

@@ -12,7 +12,6 @@ protected:
     void SetUp() override
     {
         SaveTest::SetUp();
-        useDefaultTree(3);
         flags = SVFirstFlag::getInstance();
         // Counts the commits that reach the file.
         SaveFileUtil::setRenameStep([this](const std::string& from, const std::string& to) {

@@ -9,14 +9,7 @@ using Info = SVGame::Skinship::_tagInfo;
 
 class SVGameTest : public save_test::SaveTest {
 protected:
-    void SetUp() override
-    {
-        SaveTest::SetUp();
-        useDefaultTree(3);
-        skinship = &SVGame::getInstance()->skinship;
-    }
-
-    SVGame::Skinship* skinship = nullptr;
+    SVGame::Skinship* skinship = &SVGame::getInstance()->skinship;
 };
 
 TEST_F(SVGameTest, FirstStartHasNoGameInProgress)

@@ -6,16 +6,8 @@ namespace {
 
 using save_test::makeDate;
 
-
 class SVLoginBonusTest : public save_test::SaveTest {
 protected:
-    void SetUp() override
-    {
-        SaveTest::SetUp();
-        useDefaultTree(3);
-        bonus = SVLoginBonus::getInstance();
-    }
-
     std::string storedKey()
     {
         std::string key = "unset";
@@ -23,7 +15,7 @@ protected:
         return key;
     }
 
-    SVLoginBonus* bonus = nullptr;
+    SVLoginBonus* bonus = SVLoginBonus::getInstance();
 };
 
 TEST_F(SVLoginBonusTest, BonusDayStartsAtFive)

@@ -8,14 +8,7 @@ namespace {
 
 class SVNewFlagTest : public save_test::SaveTest {
 protected:
-    void SetUp() override
-    {
-        SaveTest::SetUp();
-        useDefaultTree(3);
-        flags = SVNewFlag::getInstance();
-    }
-
-    SVNewFlag* flags = nullptr;
+    SVNewFlag* flags = SVNewFlag::getInstance();
 };
 
 TEST_F(SVNewFlagTest, PresentItemFlagsAreSetReadAndClearedTogether)

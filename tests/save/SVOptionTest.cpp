@@ -9,14 +9,7 @@ namespace {
 
 class SVOptionTest : public save_test::SaveTest {
 protected:
-    void SetUp() override
-    {
-        SaveTest::SetUp();
-        useDefaultTree(3);
-        option = SVOption::getInstance();
-    }
-
-    SVOption* option = nullptr;
+    SVOption* option = SVOption::getInstance();
 };
 
 TEST_F(SVOptionTest, DefaultsAfterStartUp)

@@ -9,14 +9,7 @@ using save_test::makeDate;
 
 class SVSituationTest : public save_test::SaveTest {
 protected:
-    void SetUp() override
-    {
-        SaveTest::SetUp();
-        useDefaultTree(3);
-        situation = SVSituation::getInstance();
-    }
-
-    SVSituation* situation = nullptr;
+    SVSituation* situation = SVSituation::getInstance();
 };
 
 TEST_F(SVSituationTest, GroupListKeepsItsOrderAndIsAppended)

@@ -1,4 +1,5 @@
 #include "core/Cipher.h"
+#include "engine/FileUtils.h"
 #include "engine/PropertyList.h"
 #include "save/SaveManager.h"
 
@@ -154,6 +155,7 @@ TEST_F(SaveFileUtilTest, AddIntValueAddsIn64BitsAndClamps)
 TEST_F(SaveFileUtilTest, WrittenFileIsThePlistXorKeyWithNineKeyBytesAndNothingElse)
 {
     Cipher::setKeySource([] { return 0x5A - 1; });
+    writeFile(kBin + ".tmp", "left by a write that was cut off");
     ValueMap root{{"a", Value(1)}, {"b", Value("text")}};
     ASSERT_TRUE(util.writeSaveData(root));
 
@@ -227,7 +229,7 @@ TEST_F(SaveFileUtilTest, FailedRenameKeepsThePreviousFileAndReportsFalse)
     EXPECT_EQ(renames, 1);
     EXPECT_EQ(readFile(kBin), before);
     EXPECT_EQ(listFiles(), std::vector<std::string>{kBin});
-    EXPECT_FALSE(errors.empty());
+    EXPECT_TRUE(loggedError());
 
     SaveFileUtil::setRenameStep({});
     ValueMap loaded = loadFresh();
@@ -247,6 +249,14 @@ TEST_F(SaveFileUtilTest, FullDiskKeepsThePreviousFileAndReportsFalse)
     EXPECT_FALSE(util.writeSaveData(ValueMap{{"version", Value(2)}}));
     EXPECT_EQ(readFile(kBin), before);
     EXPECT_EQ(listFiles(), std::vector<std::string>{kBin});
+}
+
+TEST_F(SaveFileUtilTest, UnusableDirectoryFailsTheWrite)
+{
+    writeFile("plain_file", "x");
+    engine::FileUtils::getInstance()->setWritablePath(path("plain_file/save/"));
+    EXPECT_FALSE(util.writeSaveData(ValueMap{{"a", Value(1)}}));
+    EXPECT_TRUE(loggedError());
 }
 
 TEST_F(SaveFileUtilTest, UnreadableFilesAreKeptAsideAndNotLoaded)
@@ -269,7 +279,7 @@ TEST_F(SaveFileUtilTest, UnreadableFilesAreKeptAsideAndNotLoaded)
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(dir.path());
         std::filesystem::create_directories(dir.path());
-        errors.clear();
+        log.clear();
         writeFile(kBin, c.bytes);
 
         ValueMap root{{"keep", Value(1)}};
@@ -277,7 +287,7 @@ TEST_F(SaveFileUtilTest, UnreadableFilesAreKeptAsideAndNotLoaded)
         EXPECT_EQ(root, (ValueMap{{"keep", Value(1)}}));
         EXPECT_EQ(listFiles(), std::vector<std::string>{kBackup});
         EXPECT_EQ(readFile(kBackup), c.bytes);
-        EXPECT_FALSE(errors.empty());
+        EXPECT_TRUE(loggedError());
 
         // The defaults written next do not touch the kept copy.
         ASSERT_TRUE(util.writeSaveData(root));

@@ -16,13 +16,6 @@ using engine::ValueVector;
 
 class SaveManagerTest : public save_test::SaveTest {
 protected:
-    void SetUp() override
-    {
-        SaveTest::SetUp();
-        useDefaultTree(3);
-        save = SaveManager::getInstance();
-    }
-
     // Writes the tree and loads it back into the manager.
     void reload()
     {
@@ -31,7 +24,7 @@ protected:
         ASSERT_TRUE(save->loadSaveData(&tree()));
     }
 
-    SaveManager* save = nullptr;
+    SaveManager* save = SaveManager::getInstance();
 };
 
 

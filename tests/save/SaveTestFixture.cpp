@@ -117,11 +117,7 @@ void SaveTest::SetUp()
 {
     engine::FileUtils::getInstance()->setWritablePath(dir.str());
     engine::DeviceClock::setFixedMillis(kNowMillis);
-    previousSink_ = engine::Log::setSink([this](engine::LogLevel level, const std::string&, const std::string& message) {
-        if (level == engine::LogLevel::Error) {
-            errors.push_back(message);
-        }
-    });
+    tree() = defaultTree(3);
 }
 
 void SaveTest::TearDown()
@@ -136,7 +132,6 @@ void SaveTest::TearDown()
     SaveManager::releaseInstance();
     SaveFileUtil::setRenameStep({});
     Cipher::setKeySource({});
-    engine::Log::setSink(previousSink_);
     engine::FileUtils::destroyInstance();
     engine::DeviceClock::useSystemClock();
 }
@@ -144,11 +139,6 @@ void SaveTest::TearDown()
 ValueMap& SaveTest::tree()
 {
     return SaveManager::getInstance()->getSaveData();
-}
-
-void SaveTest::useDefaultTree(int characters)
-{
-    tree() = defaultTree(characters);
 }
 
 bool SaveTest::exists(const std::string& name) const

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Value.h"
 
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -28,16 +29,15 @@ Util::Date makeDate(int year, int month, int day, int hour, int minute, int seco
 // The tree as start-up leaves it for a master list of the given size.
 engine::ValueMap defaultTree(int characters);
 
-// A fresh writable directory, a frozen clock, and every save singleton released
-// afterwards. tree() is the save manager's root.
+// A fresh writable directory, a frozen clock, the save manager holding the default
+// tree of three characters, and every save singleton released afterwards.
 class SaveTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The save manager's root.
     engine::ValueMap& tree();
-    // Replaces the save manager's tree with the defaults.
-    void useDefaultTree(int characters = 3);
 
     std::string path(const std::string& name) const { return dir.str() + name; }
     bool exists(const std::string& name) const;
@@ -46,13 +46,10 @@ protected:
     // File names in the directory, sorted.
     std::vector<std::string> listFiles() const;
 
-    // Error messages logged since SetUp.
-    std::vector<std::string> errors;
+    bool loggedError() const { return log.count(engine::LogLevel::Error) > 0; }
 
     test_support::TempDir dir;
-
-private:
-    engine::Log::Sink previousSink_;
+    test_support::LogCapture log;
 };
 
 } // namespace save_test
