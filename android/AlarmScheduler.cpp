@@ -83,14 +83,15 @@ std::string AlarmScheduler::nextDate(int hour, int minute, const WeekSetting& we
     return text;
 }
 
-bool AlarmScheduler::setAlarm(int kind, int hour, int minute, int snooze, const std::string& voice, int volume,
-                              const WeekSetting& week, int group)
+AlarmEntry* AlarmScheduler::storeTime(const char* operation, int kind, int hour, int minute, int snooze,
+                                      const WeekSetting& week)
 {
     AlarmEntry* entry = mutableAlarm(kind);
     if (entry == nullptr || !validTime(hour, minute) || !validSnooze(snooze)) {
-        engine::Log::warning(kTag, "setAlarm refused: kind " + std::to_string(kind) + " " + std::to_string(hour) + ":"
-                                       + std::to_string(minute) + " snooze " + std::to_string(snooze));
-        return false;
+        engine::Log::warning(kTag, std::string(operation) + " refused: kind " + std::to_string(kind) + " "
+                                       + std::to_string(hour) + ":" + std::to_string(minute) + " snooze "
+                                       + std::to_string(snooze));
+        return nullptr;
     }
     entry->hour = hour;
     entry->minute = minute;
@@ -98,12 +99,22 @@ bool AlarmScheduler::setAlarm(int kind, int hour, int minute, int snooze, const 
     if (snooze > 0) {
         entry->lastSnooze = snooze;
     }
+    store_.data().week = week;
+    return entry;
+}
+
+bool AlarmScheduler::setAlarm(int kind, int hour, int minute, int snooze, const std::string& voice, int volume,
+                              const WeekSetting& week, int group)
+{
+    AlarmEntry* entry = storeTime("setAlarm", kind, hour, minute, snooze, week);
+    if (entry == nullptr) {
+        return false;
+    }
     entry->voice = voice;
     entry->volume = std::clamp(volume, -1, 100);
     entry->group = group;
     entry->isSet = true;
     entry->rang = false;
-    store_.data().week = week;
     entry->ringAt = AlarmRingRule::nextRing(engine::DeviceClock::nowMillis(), hour, minute, week, holidays_);
     persist();
     return entry->ringAt != AlarmRingRule::kNever;
@@ -111,18 +122,9 @@ bool AlarmScheduler::setAlarm(int kind, int hour, int minute, int snooze, const 
 
 bool AlarmScheduler::saveAlarm(int kind, int hour, int minute, int snooze, const WeekSetting& week)
 {
-    AlarmEntry* entry = mutableAlarm(kind);
-    if (entry == nullptr || !validTime(hour, minute) || !validSnooze(snooze)) {
-        engine::Log::warning(kTag, "saveAlarm refused: kind " + std::to_string(kind));
+    if (storeTime("saveAlarm", kind, hour, minute, snooze, week) == nullptr) {
         return false;
     }
-    entry->hour = hour;
-    entry->minute = minute;
-    entry->snooze = snooze;
-    if (snooze > 0) {
-        entry->lastSnooze = snooze;
-    }
-    store_.data().week = week;
     persist();
     return true;
 }

@@ -74,6 +74,8 @@ public:
 
 private:
     AlarmEntry* mutableAlarm(int kind);
+    // Time, snooze and the shared week setting, in memory; null for bad values.
+    AlarmEntry* storeTime(const char* operation, int kind, int hour, int minute, int snooze, const WeekSetting& week);
     void persist();
 
     AlarmStore store_;

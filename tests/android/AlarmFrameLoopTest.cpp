@@ -1,4 +1,5 @@
 #include "tests/android/AndroidFixture.h"
+#include "tests/support/BridgeListeners.h"
 #include "tests/support/HeadlessHarness.h"
 #include "tests/support/LocalTime.h"
 
@@ -11,12 +12,7 @@ namespace {
 
 using engine::DeviceClock;
 using test_support::localMillis;
-
-struct RecordingScreen : AlarmCallback {
-    void onAlarm(int kind, std::string voice, bool) override { alarms.push_back(std::to_string(kind) + "," + voice); }
-    void onReceiveResumeAlarm() override {}
-    std::vector<std::string> alarms;
-};
+using RecordingScreen = test_support::RecordingAlarm;
 
 // The alarm stand-in inside a running engine: the frame loop rings alarms and the
 // notice arrives on the main thread.
@@ -49,7 +45,7 @@ TEST_F(AlarmFrameLoopTest, FrameAfterTheTimePassesDeliversTheAlarmOnce)
     harness->stepSeconds(0.5);
     EXPECT_TRUE(screen.alarms.empty());
     harness->stepSeconds(0.6); // the frames move the device clock past 07:30
-    EXPECT_EQ(screen.alarms, std::vector<std::string>({"0,voice_0001"}));
+    EXPECT_EQ(screen.alarms, std::vector<std::string>({"0,voice_0001,false"}));
     harness->stepSeconds(2.0);
     EXPECT_EQ(screen.alarms.size(), 1u);
 }
@@ -64,7 +60,7 @@ TEST_F(AlarmFrameLoopTest, InTheBackgroundTheAlarmRingsButTheNoticeWaitsForTheFr
     EXPECT_TRUE(screen.alarms.empty());
     harness->director()->startAnimation();
     harness->stepFrame();
-    EXPECT_EQ(screen.alarms, std::vector<std::string>({"0,voice_0001"}));
+    EXPECT_EQ(screen.alarms, std::vector<std::string>({"0,voice_0001,false"}));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "core/FirebaseSender.h"
 
 #include "tests/android/AndroidFixture.h"
+#include "tests/support/BridgeListeners.h"
 
 #include <picojson.h>
 
@@ -15,18 +16,10 @@ namespace {
 using android_desktop::AppNativePlatformAndroid;
 using android_desktop::DeviceTrace;
 using android_desktop::PermissionActivity;
+using test_support::CountingPermission;
+using test_support::RecordingVoice;
 
 class AndroidDeviceServicesTest : public test_support::AndroidFixture {};
-
-struct CountingPermission : PermissionCallback {
-    void onPermission() override { ++count; }
-    int count = 0;
-};
-
-struct RecordingVoice : VoiceCallback {
-    void onVoiceStop(int value) override { values.push_back(value); }
-    std::vector<int> values;
-};
 
 std::vector<unsigned char> readFile(const std::string& path)
 {

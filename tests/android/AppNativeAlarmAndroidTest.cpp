@@ -1,6 +1,7 @@
 #include "alarm/AlarmCommon.h"
 
 #include "tests/android/AndroidFixture.h"
+#include "tests/support/BridgeListeners.h"
 #include "tests/support/LocalTime.h"
 
 #include <vector>
@@ -10,16 +11,7 @@ namespace {
 using android_desktop::AppNativeAlarmAndroid;
 using engine::DeviceClock;
 using test_support::localMillis;
-
-struct RecordingScreen : AlarmCallback {
-    void onAlarm(int kind, std::string voice, bool flag) override
-    {
-        alarms.push_back(std::to_string(kind) + "," + voice + "," + (flag ? "snooze" : "alarm"));
-    }
-    void onReceiveResumeAlarm() override { ++resumes; }
-    std::vector<std::string> alarms;
-    int resumes = 0;
-};
+using RecordingScreen = test_support::RecordingAlarm;
 
 class AppNativeAlarmAndroidTest : public test_support::AndroidFixture {
 protected:
@@ -51,7 +43,7 @@ TEST_F(AppNativeAlarmAndroidTest, WeekdayAlarmFiresOnceThroughTheNativeEntryPoin
     DeviceClock::setFixedMillis(localMillis(2024, 6, 3, 7, 30)); // Monday
     AppNativeAlarmAndroid::update();
     AppNativeAlarmAndroid::update();
-    EXPECT_EQ(screen.alarms, std::vector<std::string>({"0,voice_0001,alarm"}));
+    EXPECT_EQ(screen.alarms, std::vector<std::string>({"0,voice_0001,false"}));
     EXPECT_EQ(AppNativeAlarm::getAlarmFireType(), 0);
     EXPECT_EQ(AppNativeAlarm::checkPastDate(0), 1);
     EXPECT_EQ(AppNativeAlarm::getAlarmVoice(0), "voice_0001");
@@ -97,7 +89,7 @@ TEST_F(AppNativeAlarmAndroidTest, StoreSurvivesARestart)
     EXPECT_EQ(AppNativeAlarm::getAlarmWeeks(), 0x41);
     DeviceClock::setFixedMillis(localMillis(2024, 6, 2, 23, 30));
     AppNativeAlarmAndroid::update();
-    EXPECT_EQ(screen.alarms, std::vector<std::string>({"2,night,alarm"}));
+    EXPECT_EQ(screen.alarms, std::vector<std::string>({"2,night,false"}));
 }
 
 TEST_F(AppNativeAlarmAndroidTest, SavedWeekMaskReadsBackWithItsFlags)
@@ -123,7 +115,7 @@ TEST_F(AppNativeAlarmAndroidTest, SnoozeRingsWithTheFlagAndStaysUntilCancelled)
     EXPECT_EQ(AppNativeAlarm::checkPastDateSnooze(0), -1);
     DeviceClock::advanceMillis(5 * 60 * 1000);
     AppNativeAlarmAndroid::update();
-    EXPECT_EQ(screen.alarms, std::vector<std::string>({"0,v,snooze"}));
+    EXPECT_EQ(screen.alarms, std::vector<std::string>({"0,v,true"}));
     EXPECT_EQ(AppNativeAlarm::checkPastDateSnooze(0), 1);
     EXPECT_TRUE(AppNativeAlarm::isSetSnoozeAlarm(0));
     AppNativeAlarm::cancelSnoozeAlarm(0);

@@ -1,6 +1,7 @@
 #include "core/AppNativeAlarm.h"
 
 #include "engine/FileUtils.h"
+#include "tests/support/BridgeListeners.h"
 #include "tests/support/FakeAndroidClass.h"
 #include "tests/support/TempDir.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 using engine::PlatformValue;
 using test_support::FakeAndroidClass;
+using test_support::RecordingAlarm;
 
 class AppNativeAlarmTest : public ::testing::Test {
 protected:
@@ -24,16 +26,6 @@ protected:
         engine::PlatformCall::reset();
         engine::FileUtils::destroyInstance();
     }
-};
-
-struct RecordingAlarm : AlarmCallback {
-    void onAlarm(int kind, std::string voice, bool flag) override
-    {
-        alarms.push_back(std::to_string(kind) + "," + voice + "," + (flag ? "true" : "false"));
-    }
-    void onReceiveResumeAlarm() override { ++resumes; }
-    std::vector<std::string> alarms;
-    int resumes = 0;
 };
 
 TEST_F(AppNativeAlarmTest, WithoutTheAndroidClassEveryOperationGivesItsFailureValue)

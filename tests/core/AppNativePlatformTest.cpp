@@ -2,6 +2,7 @@
 #include "core/AppNativeSound.h"
 
 #include "engine/Log.h"
+#include "tests/support/BridgeListeners.h"
 #include "tests/support/FakeAndroidClass.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,9 @@
 namespace {
 
 using engine::PlatformValue;
+using test_support::CountingPermission;
 using test_support::FakeAndroidClass;
+using test_support::RecordingVoice;
 
 class AppNativePlatformTest : public ::testing::Test {
 protected:
@@ -34,16 +37,6 @@ protected:
     }
 
     std::vector<std::string> errors_;
-};
-
-struct CountingPermission : PermissionCallback {
-    void onPermission() override { ++count; }
-    int count = 0;
-};
-
-struct RecordingVoice : VoiceCallback {
-    void onVoiceStop(int value) override { values.push_back(value); }
-    std::vector<int> values;
 };
 
 TEST_F(AppNativePlatformTest, WithoutTheAndroidClassEveryOperationGivesItsFailureValue)
