@@ -10,7 +10,8 @@
 
 // Static helpers every subsystem shares: local dates, time buckets, random numbers,
 // text, JSON and the content server's addresses. Nothing here keeps state between
-// calls except the replaceable sources below, which tests swap.
+// calls; the only process-wide values are the server base address (a setting) and
+// the replaceable random and version sources, which tests swap.
 class Util {
 public:
     Util() = delete;

@@ -1,7 +1,10 @@
 #include "engine/HttpClient.h"
 
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/Scheduler.h"
+#include "engine/SingletonRegistry.h"
 
 #include <curl/curl.h>
 
@@ -43,12 +46,17 @@ HttpClient* HttpClient::getInstance()
 {
     if (instance() == nullptr) {
         instance() = new HttpClient();
+        SingletonRegistry::add("HttpClient", &HttpClient::destroyInstance);
     }
     return instance();
 }
 
 void HttpClient::destroyInstance()
 {
+    if (instance() == nullptr) {
+        return;
+    }
+    SingletonRegistry::remove(&HttpClient::destroyInstance);
     delete instance();
     instance() = nullptr;
 }
@@ -60,6 +68,10 @@ HttpClient::HttpClient()
     if (globalInit != CURLE_OK) {
         Log::error("HttpClient", "libcurl initialisation failed");
     }
+    // The worker posts to this scheduler, so the client must go before its director:
+    // made after the director, the singleton registry releases it first.
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    deliver_ = [scheduler](std::function<void()> task) { scheduler->runOnMainThread(std::move(task)); };
 }
 
 HttpClient::~HttpClient()

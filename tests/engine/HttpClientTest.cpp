@@ -1,6 +1,9 @@
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/SingletonRegistry.h"
 #include "engine/HttpClient.h"
 
+#include "tests/support/HeadlessHarness.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TempDir.h"
 
@@ -37,7 +40,7 @@ protected:
     }
     void TearDown() override
     {
-        HttpClient::destroyInstance();
+        engine::SingletonRegistry::releaseAll();
         engine::FileUtils::destroyInstance();
     }
 
@@ -221,6 +224,38 @@ TEST_F(HttpClientTest, RequestsRunInOrderAndShutdownDropsWhatIsQueued)
     }
     EXPECT_LE(deliveredBeforeStop, 5u);
     delivered_.clear();
+}
+
+// Through the engine: replies wait in the scheduler's main-thread queue.
+class HttpClientFrameTest : public test_support::HeadlessFixture {};
+
+TEST_F(HttpClientFrameTest, CompletionRunsOnlyWhenTheFrameLoopSteps)
+{
+    LoopbackServer server;
+    server.get("/data/get_date.json", 200, "{}", "application/json");
+    ASSERT_TRUE(server.start());
+    int calls = 0;
+    std::string headers;
+    HttpRequest request;
+    request.setUrl(server.url("/data/get_date.json"));
+    request.setResponseCallback([&](const HttpResponse& response) {
+        ++calls;
+        headers = text(response.getResponseHeader());
+        EXPECT_TRUE(response.isSucceed());
+    });
+    HttpClient::getInstance()->send(std::move(request));
+    ASSERT_TRUE(HttpClient::getInstance()->waitForWorker(std::chrono::seconds(20)));
+    EXPECT_EQ(calls, 0); // the reply is in, the frame has not come
+
+    harness().director()->stopAnimation();
+    harness().stepFrames(10);
+    EXPECT_EQ(calls, 0); // held while the loop is stopped
+    harness().director()->startAnimation();
+    harness().stepFrame();
+    EXPECT_EQ(calls, 1);
+    EXPECT_NE(headers.find("Date: "), std::string::npos);
+    harness().stepFrames(5);
+    EXPECT_EQ(calls, 1);
 }
 
 } // namespace
