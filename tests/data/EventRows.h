@@ -6,6 +6,18 @@
 
 namespace data_test {
 
+// Triggers and sub-values of the alarm rows.
+inline const char* const kWake = "アラーム通知時（おはよう）";
+inline const char* const kOut = "アラーム通知時（おでかけ）";
+inline const char* const kNotice = "通知した瞬間";
+inline const char* const kOpened = "アプリを起動した時";
+
+// The "グループ番号" member of a row.
+inline std::string grouped(int group)
+{
+    return R"("グループ番号": )" + std::to_string(group);
+}
+
 // One event row as JSON: action "event_<n>", the trigger (with its sub-value, or
 // "" for none), a pack ("" for no "セーブパック名"), more members, and one step
 // whose voice is "v<n>" (file "v<n>.ogg").

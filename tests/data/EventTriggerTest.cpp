@@ -12,19 +12,14 @@
 namespace {
 
 using data_test::eventRow;
+using data_test::grouped;
+using data_test::kNotice;
+using data_test::kOpened;
+using data_test::kOut;
+using data_test::kWake;
 using data_test::makeDate;
 using data_test::table;
 using Actions = std::set<int>;
-
-const char* const kWake = "アラーム通知時（おはよう）";
-const char* const kOut = "アラーム通知時（おでかけ）";
-const char* const kNotice = "通知した瞬間";
-const char* const kOpened = "アプリを起動した時";
-
-std::string grouped(int group)
-{
-    return R"("グループ番号": )" + std::to_string(group);
-}
 
 class EventTriggerTest : public data_test::EventTestWorld {
 protected:

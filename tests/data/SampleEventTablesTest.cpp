@@ -3,20 +3,14 @@
 #include "data/DataManager.h"
 
 #include "android/AndroidDesktop.h"
-#include "core/DownloadManager.h"
-#include "core/ZipReader.h"
 #include "data/JsonDataConversion.h"
-#include "data/JsonTableManager.h"
 #include "engine/DeviceClock.h"
 #include "engine/FileUtils.h"
 #include "engine/OggDuration.h"
-#include "engine/PlatformCall.h"
-#include "save/SVCostume.h"
 #include "save/SVOption.h"
-#include "save/SVSituation.h"
 #include "save/SaveManager.h"
+#include "tests/data/EventTestWorld.h"
 #include "tests/save/SaveTestFixture.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/ZipPackBuilder.h"
 
 #include <gtest/gtest.h>
@@ -32,35 +26,25 @@ namespace fs = std::filesystem;
 
 const char* const kCharaNames[] = {"akari", "tsubame", "shion"};
 
-class SampleEventTablesTest : public ::testing::Test {
+// The sample resources in place of the fixture's own files.
+class SampleEventTablesTest : public data_test::EventTestWorld {
 protected:
     void SetUp() override
     {
+        root = test_support::resourceDir();
+        writable = dir.str() + "save/";
+        download = writable + "download/";
+        fs::create_directories(download);
         auto* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(test_support::resourceDir());
-        files->setWritablePath(writable.str());
+        files->setResourceRoot(root);
+        files->setWritablePath(writable);
         files->setSearchPaths({"image/", "image/in_bg/", "image/in_character/", "json/", "json/scene/",
                                "json/script/", "json/download/", "sample/", "text/", "text/about/"});
-        fs::create_directories(writable.path() / "download");
         android_desktop::registerAll();
-        engine::DeviceClock::setFixedMillis(save_test::kNowMillis);
-        SaveManager::getInstance()->getSaveData() = save_test::defaultTree(3);
-        JsonTableManager::getInstance();
-        ASSERT_TRUE(data()->init());
-    }
-    void TearDown() override
-    {
-        DataManager::releaseInstance();
-        SVOption::releaseInstance();
-        SVSituation::releaseInstance();
-        SVCostume::releaseInstance();
-        SaveManager::releaseInstance();
-        JsonTableManager::releaseInstance();
-        DownloadManager::releaseInstance();
-        ZipReader::clearCache();
-        engine::PlatformCall::reset();
-        engine::FileUtils::destroyInstance();
-        engine::DeviceClock::useSystemClock();
+        engine::DeviceClock::setFixedMillis(data_test::kNowMillis);
+        tree() = save_test::defaultTree(3);
+        initData();
+        ASSERT_TRUE(data()->eventManager.existEventJson(2));
     }
 
     // Zips every pack folder of the sample set into the download folder.
@@ -73,21 +57,18 @@ protected:
                 pack.add(file.path().filename().string(),
                          std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
             }
-            ASSERT_TRUE(pack.write((writable.path() / "download" / (folder.path().filename().string() + ".zip")).string()));
+            ASSERT_TRUE(pack.write(download + folder.path().filename().string() + ".zip"));
         }
     }
 
     static fs::path packsDir() { return fs::path(test_support::resourceDir()) / "packs"; }
-    static DataManager* data() { return DataManager::getInstance(); }
-    static picojson::array& rows(int chara) { return *data()->eventManager.getEventList(chara); }
-    static std::vector<int> groups(int chara)
+    picojson::array& rows(int chara) { return *data()->eventManager.getEventList(chara); }
+    std::vector<int> groups(int chara)
     {
         std::vector<int> found;
         EXPECT_TRUE(data()->registSituationGroup(&found, chara));
         return found;
     }
-
-    test_support::TempDir writable;
 };
 
 TEST_F(SampleEventTablesTest, EveryRowIsCompleteAndItsVoicesExistWhereTheyBelong)

@@ -13,17 +13,17 @@
 namespace {
 
 using data_test::eventRow;
+using data_test::grouped;
+using data_test::kNotice;
+using data_test::kWake;
 using data_test::makeDate;
 using data_test::table;
 using Groups = std::vector<int>;
 
-const char* const kWake = "アラーム通知時（おはよう）";
-const char* const kNotice = "通知した瞬間";
-
 // A wake-up notification row of a group (the voice-set pack given).
 std::string wakeRow(int n, int group, const std::string& pack = "akari_base")
 {
-    return eventRow(n, kWake, kNotice, R"("グループ番号": )" + std::to_string(group), pack);
+    return eventRow(n, kWake, kNotice, grouped(group), pack);
 }
 
 class SituationRotationTest : public data_test::EventTestWorld {
@@ -108,8 +108,8 @@ TEST_F(SituationRotationTest, ASingleGroupStaysEveryDayWithAnEmptyBag)
 TEST_F(SituationRotationTest, WithoutGroupedWakeUpRowsGroupZeroIsUsed)
 {
     // Groups of other triggers and of the opened-app sub-value do not count.
-    loadRows(table({eventRow(1, kWake, kNotice), eventRow(2, kWake, "アプリを起動した時", R"("グループ番号": 4)"),
-                    eventRow(3, "起動時", "", R"("グループ番号": 3)")}));
+    loadRows(table({eventRow(1, kWake, kNotice), eventRow(2, kWake, data_test::kOpened, grouped(4)),
+                    eventRow(3, "起動時", "", grouped(3))}));
     ASSERT_TRUE(runAt(3, 5, 8));
     EXPECT_EQ(situation().group, 0);
     EXPECT_EQ(situation().next, 0);
