@@ -103,9 +103,12 @@ LoopbackServer::LoopbackServer(Scheme scheme, const std::filesystem::path& workD
     server_->set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {
         res.set_header("Date", httpDateNow());
     });
-    server_->set_logger([this](const httplib::Request& req, const httplib::Response&) {
+    // Counted before the handler runs: the logger runs after the reply is sent, so a
+    // client could see the reply before the count moved.
+    server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
         std::lock_guard<std::mutex> lock(mutex_);
         ++hits_[req.path];
+        return httplib::Server::HandlerResponse::Unhandled;
     });
 }
 
