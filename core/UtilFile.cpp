@@ -97,22 +97,6 @@ unsigned char* Util::getFileData(const std::string& path, long* size)
     return bytes;
 }
 
-// Only the app's own resource files are read so far; the packs join with the lookup.
-bool Util::getFileToString(const std::string& name, std::string* text, SearchFile place)
-{
-    if (text == nullptr || name.empty() || place != SearchResource) {
-        return false;
-    }
-    long size = 0;
-    unsigned char* bytes = getFileData(name, &size);
-    if (bytes == nullptr) {
-        return false;
-    }
-    text->assign(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size));
-    std::free(bytes);
-    return true;
-}
-
 bool Util::fileExistsInZip(const std::string& zipPath, std::string entryName)
 {
     return ZipReader::contains(zipPath, entryName);
