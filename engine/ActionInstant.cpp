@@ -3,6 +3,23 @@
 #include "engine/Node.h"
 
 namespace engine {
+namespace {
+
+// The function may stop the action (releasing it) or remove the node; both stay
+// alive until it returns.
+void callGuarded(Action* action, Node* target, std::function<void(Node*)> function)
+{
+    if (target == nullptr || !function) {
+        return;
+    }
+    action->retain();
+    target->retain();
+    function(target);
+    target->release();
+    action->release();
+}
+
+} // namespace
 
 CallFunc* CallFunc::create(std::function<void()> function)
 {
@@ -27,17 +44,9 @@ CallFunc* CallFunc::reverse() const
 
 void CallFunc::update(float /*t*/)
 {
-    if (target_ == nullptr || !function_) {
-        return;
+    if (function_) {
+        callGuarded(this, target_, [function = function_](Node*) { function(); });
     }
-    // The function may stop this action (and release it); keep it and the node alive.
-    retain();
-    Node* node = target_;
-    node->retain();
-    auto function = function_;
-    function();
-    node->release();
-    release();
 }
 
 CallFuncN* CallFuncN::create(std::function<void(Node*)> function)
@@ -63,16 +72,7 @@ CallFuncN* CallFuncN::reverse() const
 
 void CallFuncN::update(float /*t*/)
 {
-    if (target_ == nullptr || !function_) {
-        return;
-    }
-    retain();
-    Node* node = target_;
-    node->retain();
-    auto function = function_;
-    function(node);
-    node->release();
-    release();
+    callGuarded(this, target_, function_);
 }
 
 RemoveSelf* RemoveSelf::create(bool cleanup)

@@ -110,29 +110,17 @@ void ActionManager::removeAction(Action* action)
 
 void ActionManager::removeActionByTag(int tag, const Node* target)
 {
-    if (tag == Action::INVALID_TAG) {
-        return;
-    }
-    Element* element = find(target);
-    if (element == nullptr) {
-        return;
-    }
-    for (std::size_t i = 0; i < element->actions.size(); ++i) {
-        Action* action = element->actions[i];
-        if (action != nullptr && action->getTag() == tag) {
-            removeAt(*element, i);
-            break;
-        }
-    }
-    sweep();
+    removeByTag(tag, target, false);
 }
 
 void ActionManager::removeAllActionsByTag(int tag, const Node* target)
 {
-    if (tag == Action::INVALID_TAG) {
-        return;
-    }
-    Element* element = find(target);
+    removeByTag(tag, target, true);
+}
+
+void ActionManager::removeByTag(int tag, const Node* target, bool all)
+{
+    Element* element = tag == Action::INVALID_TAG ? nullptr : find(target);
     if (element == nullptr) {
         return;
     }
@@ -140,6 +128,9 @@ void ActionManager::removeAllActionsByTag(int tag, const Node* target)
         Action* action = element->actions[i];
         if (action != nullptr && action->getTag() == tag) {
             removeAt(*element, i);
+            if (!all) {
+                break;
+            }
         }
     }
     sweep();

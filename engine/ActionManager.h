@@ -47,6 +47,7 @@ private:
 
     Element* find(const Node* target) const;
     void removeAt(Element& element, std::size_t index);
+    void removeByTag(int tag, const Node* target, bool all);
     void sweep();
 
     std::unordered_map<const Node*, Element*> index_;

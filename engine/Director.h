@@ -110,12 +110,14 @@ public:
     ActionManager* getActionManager() const { return actionManager_; }
     EventDispatcher* getEventDispatcher() const { return eventDispatcher_; }
 
-private:
+protected:
+    // Only getInstance makes the director; extensions of the class add operations only.
     Director();
     ~Director();
     Director(const Director&) = delete;
     Director& operator=(const Director&) = delete;
 
+private:
     void setNextScene(Scene* scene);
     void swapScene();
     void purge();

@@ -60,7 +60,8 @@ public:
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
 
-    // Pixels per point of the device, and its dots per inch (for touch thresholds).
+    // Pixels per point of the device (1 unless set), and its dots per inch (320
+    // unless set; for touch thresholds).
     void setContentScaleFactor(float scale) { contentScale_ = scale; }
     float getContentScaleFactor() const { return contentScale_; }
     void setDPI(int dpi) { dpi_ = dpi; }

@@ -48,15 +48,24 @@ bool Node::init()
     return true;
 }
 
+void Node::coverWindow()
+{
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    setContentSize(Director::getInstance()->getWinSize());
+}
+
 // --- tree -----------------------------------------------------------------------
 
+// The short forms go through the virtual tag form, so a node that forwards its
+// children elsewhere (a scroll view into its container) overrides the long forms only.
 void Node::addChild(Node* child)
 {
     if (child == nullptr) {
         Log::error("Node", "addChild: null child");
         return;
     }
-    insertChild(child, child->localZOrder_, child->tag_, nullptr);
+    addChild(child, child->localZOrder_, child->tag_);
 }
 
 void Node::addChild(Node* child, int localZOrder)
@@ -65,7 +74,7 @@ void Node::addChild(Node* child, int localZOrder)
         Log::error("Node", "addChild: null child");
         return;
     }
-    insertChild(child, localZOrder, child->tag_, nullptr);
+    addChild(child, localZOrder, child->tag_);
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag)

@@ -39,8 +39,10 @@ public:
     virtual bool init();
 
     // --- tree -------------------------------------------------------------------
-    // Every form ends in the same private insertion, so overriding one form (a screen
-    // overrides the one-argument form) does not recurse into another.
+    // The one- and two-argument forms call the (virtual) tag form; the tag and name
+    // forms do the insertion. So a screen may override the one-argument form and call
+    // any base form from it, and a node that forwards children elsewhere overrides the
+    // two long forms only.
     virtual void addChild(Node* child);
     virtual void addChild(Node* child, int localZOrder);
     virtual void addChild(Node* child, int localZOrder, int tag);
@@ -218,6 +220,9 @@ public:
 
 protected:
     Node();
+    // Covers the design window: its size, positioned by the lower-left corner
+    // (scenes and layers).
+    void coverWindow();
 
 private:
     friend class EventDispatcher;

@@ -11,14 +11,12 @@ namespace {
 
 using namespace engine;
 
-class ActionTest : public test_support::HeadlessFixture {
+class ActionTest : public test_support::SceneFixture {
 protected:
     void SetUp() override
     {
-        HeadlessFixture::SetUp();
-        engine::Scene* scene = harness().runNewScene();
-        node_ = Node::create();
-        scene->addChild(node_);
+        SceneFixture::SetUp();
+        node_ = addNode();
     }
     Node* node_ = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/TransitionScene.h"
 #include "tests/support/HeadlessHarness.h"
+#include "tests/support/RecordingNode.h"
 
 #include <gtest/gtest.h>
 
@@ -15,42 +16,7 @@ namespace {
 using namespace engine;
 using test_support::CallRecorder;
 
-// Records enter, finish and exit of a named scene.
-class LoggedScene : public Scene {
-public:
-    static LoggedScene* create(CallRecorder* calls, const std::string& name)
-    {
-        auto* s = new LoggedScene();
-        s->init();
-        s->calls_ = calls;
-        s->setName(name);
-        s->autorelease();
-        return s;
-    }
-    void onEnter() override
-    {
-        Scene::onEnter();
-        calls_->record("enter:" + getName());
-    }
-    void onEnterTransitionDidFinish() override
-    {
-        Scene::onEnterTransitionDidFinish();
-        calls_->record("finish:" + getName());
-    }
-    void onExit() override
-    {
-        calls_->record("exit:" + getName());
-        Scene::onExit();
-    }
-    void cleanup() override
-    {
-        calls_->record("cleanup:" + getName());
-        Scene::cleanup();
-    }
-
-private:
-    CallRecorder* calls_ = nullptr;
-};
+using LoggedScene = test_support::RecordingNode<Scene>;
 
 using DirectorTest = test_support::HeadlessFixture;
 
@@ -79,8 +45,8 @@ TEST_F(DirectorTest, SceneStackFollowsRunPushReplaceAndPop)
     harness().stepFrame();
     EXPECT_EQ(d->getRunningScene(), a);
     // a is not cleaned up when b covers it; b is when c replaces it.
-    EXPECT_EQ(calls().joined(), "enter:a finish:a exit:a enter:b finish:b exit:b cleanup:b enter:c finish:c "
-                                "exit:c cleanup:c enter:a finish:a");
+    EXPECT_EQ(calls().joined(), "enter:a finish:a start-exit:a exit:a enter:b finish:b start-exit:b exit:b cleanup:b "
+                                "enter:c finish:c start-exit:c exit:c cleanup:c enter:a finish:a");
     d->popScene();
     harness().stepFrame();
     EXPECT_TRUE(d->isEnded());
@@ -110,12 +76,13 @@ TEST_F(DirectorTest, FadeTransitionPlaysThenHandsOverWithoutTouches)
     d->replaceScene(TransitionFade::create(0.5f, b));
     harness().stepFrame();
     EXPECT_NE(dynamic_cast<TransitionScene*>(d->getRunningScene()), nullptr);
-    EXPECT_EQ(calls().joined(), "enter:b");
+    // The old scene's exit transition starts with the fade; it leaves at the end.
+    EXPECT_EQ(calls().joined(), "start-exit:a enter:b");
     harness().tap({10, 10});
     EXPECT_TRUE(touches.calls().empty());
     harness().stepSeconds(0.6);
     EXPECT_EQ(d->getRunningScene(), b);
-    EXPECT_EQ(calls().joined(), "enter:b exit:a cleanup:a finish:b");
+    EXPECT_EQ(calls().joined(), "start-exit:a enter:b exit:a cleanup:a finish:b");
     harness().tap({10, 10});
     EXPECT_EQ(touches.count("began:b#0"), 1u);
     EXPECT_TRUE(b->isVisible());

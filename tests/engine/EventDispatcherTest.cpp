@@ -14,12 +14,12 @@ namespace {
 using namespace engine;
 using test_support::CallRecorder;
 
-class EventDispatcherTest : public test_support::HeadlessFixture {
+class EventDispatcherTest : public test_support::SceneFixture {
 protected:
     void SetUp() override
     {
-        HeadlessFixture::SetUp();
-        scene_ = harness().runNewScene();
+        SceneFixture::SetUp();
+        scene_ = scene();
     }
     // A 100 x 100 box at (x, y), added to `parent` at z.
     Node* box(float x, float y, int z = 0, Node* parent = nullptr)

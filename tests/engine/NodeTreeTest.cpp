@@ -4,6 +4,7 @@
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "tests/support/HeadlessHarness.h"
+#include "tests/support/RecordingNode.h"
 
 #include <gtest/gtest.h>
 
@@ -16,61 +17,14 @@ using engine::Rect;
 using engine::Vec2;
 using test_support::CallRecorder;
 
-// Records its lifecycle callbacks; the override pattern does not matter for the order.
-class LifeNode : public Node {
-public:
-    static LifeNode* create(CallRecorder* calls, const std::string& name)
-    {
-        auto* node = new LifeNode();
-        node->calls_ = calls;
-        node->setName(name);
-        node->autorelease();
-        return node;
-    }
-    void onEnter() override
-    {
-        Node::onEnter();
-        calls_->record("enter:" + getName());
-        if (onEnterHook) {
-            onEnterHook(this);
-        }
-    }
-    void onEnterTransitionDidFinish() override
-    {
-        calls_->record("finish:" + getName());
-        Node::onEnterTransitionDidFinish();
-    }
-    void onExitTransitionDidStart() override
-    {
-        calls_->record("start-exit:" + getName());
-        Node::onExitTransitionDidStart();
-    }
-    void onExit() override
-    {
-        calls_->record("exit:" + getName());
-        if (onExitHook) {
-            onExitHook(this);
-        }
-        Node::onExit();
-    }
-    void cleanup() override
-    {
-        calls_->record("cleanup:" + getName());
-        Node::cleanup();
-    }
-    std::function<void(LifeNode*)> onEnterHook;
-    std::function<void(LifeNode*)> onExitHook;
+using LifeNode = test_support::RecordingNode<Node>;
 
-private:
-    CallRecorder* calls_ = nullptr;
-};
-
-class NodeTreeTest : public test_support::HeadlessFixture {
+class NodeTreeTest : public test_support::SceneFixture {
 protected:
     void SetUp() override
     {
-        HeadlessFixture::SetUp();
-        root_ = harness().runNewScene();
+        SceneFixture::SetUp();
+        root_ = scene();
     }
     engine::Scene* root_ = nullptr;
 };
@@ -189,6 +143,21 @@ TEST_F(NodeTreeTest, EveryAddChildFormCanBeOverriddenWithoutRecursion)
     EXPECT_EQ(child->getLocalZOrder(), 7);
     EXPECT_EQ(child->getTag(), 42);
     EXPECT_EQ(screen->getChildrenCount(), 2u);
+
+    // A node that forwards its children overrides the long forms and catches all.
+    struct Forwarder : public Node {
+        using Node::addChild;
+        void addChild(Node* child, int z, int tag) override { inner->addChild(child, z, tag); }
+        void addChild(Node* child, int z, const std::string& name) override { inner->addChild(child, z, name); }
+        Node* inner = Node::create();
+    };
+    auto* forwarder = new Forwarder();
+    forwarder->autorelease();
+    forwarder->addChild(Node::create());
+    forwarder->addChild(Node::create(), 3);
+    forwarder->addChild(Node::create(), 0, std::string("n"));
+    EXPECT_EQ(forwarder->getChildrenCount(), 0u);
+    EXPECT_EQ(forwarder->inner->getChildrenCount(), 3u);
 }
 
 TEST_F(NodeTreeTest, RemovalWithCleanupStopsActionsTimersAndListenersForGood)

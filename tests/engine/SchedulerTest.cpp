@@ -11,14 +11,12 @@ namespace {
 
 using engine::Node;
 
-class SchedulerTest : public test_support::HeadlessFixture {
+class SchedulerTest : public test_support::SceneFixture {
 protected:
     void SetUp() override
     {
-        HeadlessFixture::SetUp();
-        engine::Scene* scene = harness().runNewScene();
-        node_ = Node::create();
-        scene->addChild(node_);
+        SceneFixture::SetUp();
+        node_ = addNode();
     }
     // Frame numbers (1-based, counted from now) on which the callback fired.
     std::vector<int> firedFrames(int frames, const std::function<void(std::vector<int>&, int&)>& setUp)

@@ -242,4 +242,17 @@ void HeadlessFixture::TearDown()
     harness_.reset();
 }
 
+void SceneFixture::SetUp()
+{
+    HeadlessFixture::SetUp();
+    harness().runNewScene();
+}
+
+engine::Node* SceneFixture::addNode(engine::Node* parent, int localZOrder)
+{
+    engine::Node* node = engine::Node::create();
+    (parent != nullptr ? parent : static_cast<engine::Node*>(scene()))->addChild(node, localZOrder);
+    return node;
+}
+
 } // namespace test_support

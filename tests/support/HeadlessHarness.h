@@ -144,4 +144,12 @@ private:
     std::unique_ptr<HeadlessHarness> harness_;
 };
 
+// A HeadlessFixture whose SetUp also runs a fresh empty scene.
+class SceneFixture : public HeadlessFixture {
+protected:
+    void SetUp() override;
+    // A new plain node added to `parent` (the running scene when null).
+    engine::Node* addNode(engine::Node* parent = nullptr, int localZOrder = 0);
+};
+
 } // namespace test_support
