@@ -3,6 +3,8 @@
 #include "core/Util.h"
 #include "save/SaveFileUtil.h"
 
+#include <picojson.h>
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -68,6 +70,10 @@ public:
     bool setRegistVoiceSet(const std::map<int, int>& voiceSets, int charaId);
     engine::ValueMap* getSecret(int charaId);
     engine::ValueMap* getSkinship(int charaId);
+    // Whether the touch-game event of the row has been seen, keyed by the row's
+    // action number. False without the "skinship" branch or an action number.
+    bool setSkinshipUnlock(int charaId, const picojson::object& row, bool unlock);
+    bool isSkinshipUnlock(int charaId, const picojson::object& row);
 
     // ---- User --------------------------------------------------------------
 
