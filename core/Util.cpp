@@ -9,6 +9,7 @@
 #include <ctime>
 #include <limits>
 #include <random>
+#include <stdexcept>
 #include <string_view>
 #include <utility>
 
@@ -507,7 +508,13 @@ template <>
 bool Util::parsePicojson<picojson::object>(const std::string& text, picojson::object* out, std::string* error)
 {
     picojson::value value;
-    const std::string message = picojson::parse(value, text);
+    std::string message;
+    try {
+        message = picojson::parse(value, text);
+    } catch (const std::overflow_error&) {
+        // The JSON library throws for a number beyond the double range.
+        message = "number out of range";
+    }
     if (!message.empty()) {
         if (error != nullptr) {
             *error = message;

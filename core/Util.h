@@ -129,8 +129,9 @@ public:
                                  std::map<std::string, std::string>* values = nullptr);
     // Keys in ascending byte order.
     static std::vector<std::string> getPicojsonAllKeys(const picojson::object& object);
-    // Parses JSON text whose top value is an object into *out. On a syntax error or
-    // another top value: false, *out untouched, the reason in *error when given.
+    // Parses JSON text whose top value is an object into *out. On a syntax error, a
+    // number beyond the double range or another top value: false, *out untouched,
+    // the reason in *error when given.
     template <typename T>
     static bool parsePicojson(const std::string& text, T* out, std::string* error) = delete;
 

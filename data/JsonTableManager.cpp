@@ -2,8 +2,6 @@
 
 #include "core/Util.h"
 
-#include <exception>
-
 namespace {
 
 constexpr unsigned kTableCount = 34;
@@ -78,12 +76,7 @@ JsonTableManager::JsonTableManager()
         // A missing or broken file leaves an empty table, so later tables keep their numbers.
         if (name[0] != '\0' && Util::getFileToString(name, &text, Util::SEARCH_RESOURCE)) {
             std::string error;
-            try {
-                (void)Util::parsePicojson<picojson::object>(text, &table, &error);
-            } catch (const std::exception&) {
-                // The JSON library throws for a number beyond the double range.
-                table.clear();
-            }
+            (void)Util::parsePicojson<picojson::object>(text, &table, &error);
         }
         tables.push_back(std::move(table));
     }

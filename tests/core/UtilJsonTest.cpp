@@ -76,9 +76,9 @@ TEST(UtilJsonTest, SyntaxErrorReportsTheLine)
     EXPECT_FALSE(Util::parsePicojson<picojson::object>("{", &out, nullptr));
 }
 
-TEST(UtilJsonTest, OtherTopValuesAreRefusedAndLeaveTheOutput)
+TEST(UtilJsonTest, OtherTopValuesAndOutOfRangeNumbersAreRefusedAndLeaveTheOutput)
 {
-    for (const char* text : {"[1, 2]", "3", "\"text\"", "null", "true"}) {
+    for (const char* text : {"[1, 2]", "3", "\"text\"", "null", "true", R"({"n": 1e999})", R"({"a": [1, -1e400]})"}) {
         SCOPED_TRACE(text);
         picojson::object out = parseObject(R"({"keep": true})");
         std::string error;
