@@ -1,5 +1,6 @@
 #include "android/AlarmStore.h"
 
+#include "core/Util.h"
 #include "engine/Log.h"
 
 #include <picojson.h>
@@ -96,11 +97,10 @@ AlarmEntry entryFromJson(const picojson::object& o, const AlarmEntry& d)
 
 bool parse(const std::string& text, AlarmStoreData* out)
 {
-    picojson::value root;
-    if (!picojson::parse(root, text).empty() || !root.is<picojson::object>()) {
+    picojson::object o;
+    if (!Util::parsePicojson(text, &o, nullptr)) {
         return false;
     }
-    const auto& o = root.get<picojson::object>();
     auto alarms = o.find("alarms");
     auto week = o.find("week");
     if (alarms == o.end() || !alarms->second.is<picojson::array>() || week == o.end()

@@ -1,5 +1,6 @@
 #include "android/HolidayTable.h"
 
+#include "core/Util.h"
 #include "engine/Log.h"
 
 #include <picojson.h>
@@ -53,13 +54,12 @@ bool endsWith(const std::string& text, const std::string& tail)
 
 bool HolidayTable::loadFromJson(const std::string& text)
 {
-    picojson::value root;
-    std::string error = picojson::parse(root, text);
-    if (!error.empty() || !root.is<picojson::object>()) {
+    picojson::object object;
+    std::string error;
+    if (!Util::parsePicojson(text, &object, &error)) {
         engine::Log::warning("HolidayTable", "not a holiday table: " + error);
         return false;
     }
-    const auto& object = root.get<picojson::object>();
     auto it = object.find("holidays");
     if (it == object.end() || !it->second.is<picojson::array>()) {
         engine::Log::warning("HolidayTable", "no \"holidays\" array");

@@ -3,6 +3,7 @@
 #include <picojson.h>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace engine {
 namespace {
@@ -31,7 +32,13 @@ std::optional<AnimationData> AnimationData::parse(const std::string& text, std::
         return std::nullopt;
     };
     picojson::value root;
-    std::string parseError = picojson::parse(root, text);
+    std::string parseError;
+    try {
+        parseError = picojson::parse(root, text);
+    } catch (const std::overflow_error&) {
+        // The JSON library throws for a number beyond the double range.
+        parseError = "number out of range";
+    }
     if (!parseError.empty()) {
         return fail("not JSON: " + parseError);
     }

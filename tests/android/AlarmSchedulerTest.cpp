@@ -224,12 +224,16 @@ TEST_F(AlarmSchedulerTest, RefreshRecomputesRegistrationsStillAhead)
 
 TEST_F(AlarmSchedulerTest, UnreadableStoreIsKeptAsideAndDefaultsUsed)
 {
-    scheduler.reset();
-    std::ofstream(storePath()) << "{\"alarms\": [garbage";
-    restart();
-    EXPECT_TRUE(std::filesystem::exists(storePath() + ".broken"));
-    EXPECT_EQ(scheduler->alarm(0)->hour, 7);
-    EXPECT_FALSE(scheduler->alarm(0)->isSet);
+    for (const char* text : {"{\"alarms\": [garbage", R"({"alarms":[{"hour":1e999,"set":true},{},{}],"week":{}})"}) {
+        SCOPED_TRACE(text);
+        scheduler.reset();
+        std::filesystem::remove(storePath() + ".broken");
+        std::ofstream(storePath()) << text;
+        restart();
+        EXPECT_TRUE(std::filesystem::exists(storePath() + ".broken"));
+        EXPECT_EQ(scheduler->alarm(0)->hour, 7);
+        EXPECT_FALSE(scheduler->alarm(0)->isSet);
+    }
 }
 
 TEST_F(AlarmSchedulerTest, OutOfRangeNumbersInTheStoreAreClamped)

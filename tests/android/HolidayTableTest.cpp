@@ -33,6 +33,7 @@ TEST(HolidayTableTest, BadTextKeepsTheTableAndBadEntriesAreSkipped)
     EXPECT_FALSE(table.loadFromJson("[1,2]"));
     EXPECT_FALSE(table.loadFromJson("{\"holidays\":{}}"));
     EXPECT_FALSE(table.loadFromJson("{broken"));
+    EXPECT_FALSE(table.loadFromJson(R"({"holidays":[{"date":"2025/01/01","n":1e999}]})"));
     EXPECT_TRUE(table.isHoliday(2024, 12, 31));
 }
 

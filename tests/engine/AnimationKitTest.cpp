@@ -96,6 +96,7 @@ TEST_F(AnimationKitTest, UnreadableOrMalformedDataIsRefused)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"not_json.ssbp", "\x01\x02 binary"},
+        {"huge_number.ssbp", R"({"format": "characlock-parts-animation", "animations": {}, "x": 1e999})"},
         {"wrong_format.ssbp", R"({"format": "other", "animations": {}})"},
         {"no_animations.ssbp", R"({"format": "characlock-parts-animation"})"},
         {"bad_canvas.ssbp", R"({"format": "characlock-parts-animation", "animations": {"a/b": {"canvas": [0, 10]}}})"},
