@@ -1,5 +1,7 @@
 #include "engine/FileUtils.h"
 
+#include "engine/SingletonRegistry.h"
+
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +35,20 @@ protected:
     std::string root;
     FileUtils* fu = nullptr;
 };
+
+TEST_F(FileUtilsTest, ReleasedWithTheOtherSingletonsAndByItsOwnDestroy)
+{
+    using engine::SingletonRegistry;
+    EXPECT_TRUE(SingletonRegistry::isRegistered("FileUtils"));
+    SingletonRegistry::releaseAll();
+    EXPECT_FALSE(SingletonRegistry::isRegistered("FileUtils"));
+    // A fresh instance: the settings of the released one are gone.
+    EXPECT_NE(FileUtils::getInstance()->getResourceRoot(), root);
+    EXPECT_TRUE(SingletonRegistry::isRegistered("FileUtils"));
+    FileUtils::destroyInstance();
+    EXPECT_FALSE(SingletonRegistry::isRegistered("FileUtils"));
+    FileUtils::destroyInstance(); // twice is harmless
+}
 
 TEST_F(FileUtilsTest, SearchPathsComeAfterTheRootInOrderAndFirstHitWins)
 {
