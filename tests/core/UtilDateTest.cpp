@@ -1,6 +1,7 @@
 #include "core/Util.h"
 
 #include "engine/DeviceClock.h"
+#include "tests/support/DateFields.h"
 
 #include <gtest/gtest.h>
 
@@ -26,18 +27,7 @@ int64_t tokyoSeconds(int year, int month, int day, int hour = 0, int minute = 0,
     return static_cast<int64_t>(timegm(&utc)) - 9 * 3600;
 }
 
-Util::Date makeDate(int year, int month, int day, int hour, int minute, int second, int weekday)
-{
-    Util::Date date;
-    date.year = year;
-    date.month = month;
-    date.day = day;
-    date.hour = hour;
-    date.minute = minute;
-    date.second = second;
-    date.weekday = weekday;
-    return date;
-}
+using test_support::makeDate;
 
 class UtilDateTest : public ::testing::Test {
 protected:

@@ -53,18 +53,6 @@ void PrintTo(const Value& value, std::ostream* out)
 
 namespace save_test {
 
-Util::Date makeDate(int year, int month, int day, int hour, int minute, int second)
-{
-    Util::Date d;
-    d.year = year;
-    d.month = month;
-    d.day = day;
-    d.hour = hour;
-    d.minute = minute;
-    d.second = second;
-    return d;
-}
-
 ValueMap defaultTree(int characters)
 {
     const Value zeroDate("0/0/0/0/0/0");

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Value.h"
 
+#include "tests/support/DateFields.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -24,7 +25,7 @@ namespace save_test {
 // 2024-03-05 07:08:09 in Asia/Tokyo, the "now" of every save test.
 constexpr int64_t kNowMillis = 1709590089LL * 1000;
 
-Util::Date makeDate(int year, int month, int day, int hour, int minute, int second);
+using test_support::makeDate;
 
 // The tree as start-up leaves it for a master list of the given size.
 engine::ValueMap defaultTree(int characters);
