@@ -1,18 +1,14 @@
 #include "tests/core/SoundTestWorld.h"
 
 #include "android/AndroidDesktop.h"
-#include "core/DownloadManager.h"
 #include "core/SoundManager.h"
-#include "core/ZipReader.h"
-#include "data/DataManager.h"
 #include "data/JsonTableManager.h"
 #include "engine/BackgroundMusicPlayer.h"
 #include "engine/FileUtils.h"
 #include "engine/PlatformCall.h"
 #include "engine/SoundPlayer.h"
-#include "save/SVCostume.h"
-#include "save/SVOption.h"
 #include "save/SaveManager.h"
+#include "tests/support/SystemSingletons.h"
 #include "tests/support/ZipPackBuilder.h"
 
 #include <filesystem>
@@ -109,18 +105,7 @@ void SoundManagerFixture::SetUp()
 
 void SoundTestWorld::TearDown()
 {
-    SoundManager::releaseInstance();
-    engine::SoundPlayer::destroyInstance();
-    engine::BackgroundMusicPlayer::destroyInstance();
-    DataManager::releaseInstance();
-    SVOption::releaseInstance();
-    SVCostume::releaseInstance();
-    SaveManager::releaseInstance();
-    JsonTableManager::releaseInstance();
-    DownloadManager::releaseInstance();
-    ZipReader::clearCache();
-    engine::PlatformCall::reset();
-    engine::FileUtils::destroyInstance();
+    test_support::releaseSystemSingletons();
 }
 
 const std::vector<std::string>& SoundTestWorld::musicNames()

@@ -1,16 +1,12 @@
 #include "tests/data/DataTestWorld.h"
 
 #include "android/AndroidDesktop.h"
-#include "core/DownloadManager.h"
-#include "core/ZipReader.h"
 #include "data/DataManager.h"
 #include "data/JsonTableManager.h"
 #include "engine/DeviceClock.h"
 #include "engine/FileUtils.h"
-#include "engine/PlatformCall.h"
-#include "save/SVCostume.h"
-#include "save/SVSituation.h"
 #include "save/SaveManager.h"
+#include "tests/support/SystemSingletons.h"
 
 #include <filesystem>
 #include <fstream>
@@ -72,17 +68,7 @@ void DataTestWorld::SetUp()
 
 void DataTestWorld::TearDown()
 {
-    DataManager::releaseInstance();
-    DataManager::_displayMode = -1;
-    SVCostume::releaseInstance();
-    SVSituation::releaseInstance();
-    SaveManager::releaseInstance();
-    JsonTableManager::releaseInstance();
-    DownloadManager::releaseInstance();
-    ZipReader::clearCache();
-    engine::PlatformCall::reset();
-    engine::FileUtils::destroyInstance();
-    engine::DeviceClock::useSystemClock();
+    test_support::releaseSystemSingletons();
 }
 
 void DataTestWorld::initData()

@@ -63,7 +63,6 @@ void EventTestWorld::SetUp()
 void EventTestWorld::TearDown()
 {
     Util::setRandomSource({});
-    SVOption::releaseInstance();
     DataTestWorld::TearDown();
 }
 

@@ -1,16 +1,9 @@
 #include "tests/save/SaveTestFixture.h"
 
-#include "core/Cipher.h"
 #include "engine/DeviceClock.h"
 #include "engine/FileUtils.h"
-#include "save/SVCostume.h"
-#include "save/SVFirstFlag.h"
-#include "save/SVGame.h"
-#include "save/SVLoginBonus.h"
-#include "save/SVNewFlag.h"
-#include "save/SVOption.h"
-#include "save/SVSituation.h"
 #include "save/SaveManager.h"
+#include "tests/support/SystemSingletons.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -110,18 +103,7 @@ void SaveTest::SetUp()
 
 void SaveTest::TearDown()
 {
-    SVOption::releaseInstance();
-    SVNewFlag::releaseInstance();
-    SVLoginBonus::releaseInstance();
-    SVFirstFlag::releaseInstance();
-    SVGame::releaseInstance();
-    SVSituation::releaseInstance();
-    SVCostume::releaseInstance();
-    SaveManager::releaseInstance();
-    SaveFileUtil::setRenameStep({});
-    Cipher::setKeySource({});
-    engine::FileUtils::destroyInstance();
-    engine::DeviceClock::useSystemClock();
+    test_support::releaseSystemSingletons();
 }
 
 ValueMap& SaveTest::tree()
