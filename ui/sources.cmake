@@ -1,9 +1,11 @@
 # Sources of ui/ in characlock_core.
 target_sources(characlock_core PRIVATE
   ui/BaseExtend.cpp
+  ui/EditBoxEx.cpp
   ui/MenuClone.cpp
   ui/MenuEx.cpp
   ui/MenuItemSpriteEx.cpp
   ui/OptionExtend.cpp
+  ui/Scale9SpriteEx.cpp
   ui/SpriteEx.cpp
 )
