@@ -2,6 +2,7 @@
 target_sources(characlock_core PRIVATE
   ui/BaseExtend.cpp
   ui/EditBoxEx.cpp
+  ui/Menu9SpriteEx.cpp
   ui/MenuClone.cpp
   ui/MenuEx.cpp
   ui/MenuItemSpriteEx.cpp
