@@ -6,6 +6,7 @@ target_sources(characlock_core PRIVATE
   ui/MenuClone.cpp
   ui/MenuEx.cpp
   ui/MenuItemSpriteEx.cpp
+  ui/MenuToggleEx.cpp
   ui/OptionExtend.cpp
   ui/Scale9SpriteEx.cpp
   ui/SpriteEx.cpp
