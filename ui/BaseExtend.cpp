@@ -100,22 +100,32 @@ void BaseExtend::placeAt(engine::Node* node, float x, float y)
     placeY(node, y);
 }
 
+std::optional<float> BaseExtend::layoutEdge(const picojson::object& element, const char* key, float correction)
+{
+    auto found = element.find(key);
+    if (found == element.end()) {
+        return std::nullopt;
+    }
+    return static_cast<float>(truncate(static_cast<double>(correction) + found->second.get<double>()));
+}
+
+void BaseExtend::placeTopLeft(engine::Node* node, const engine::Vec2& point)
+{
+    placeAt(node, static_cast<float>(truncate(point.x)), static_cast<float>(truncate(point.y)));
+}
+
 void BaseExtend::placeFromElement(engine::Node* node, const picojson::object& element, const engine::Rect& fix)
 {
-    auto x = element.find("disp_x");
-    if (x != element.end()) {
-        placeX(node, static_cast<float>(truncate(static_cast<double>(fix.origin.x) + x->second.get<double>())));
+    if (auto x = layoutEdge(element, "disp_x", fix.origin.x)) {
+        placeX(node, *x);
     } else {
-        layoutRect.origin.x = 0.0f;
-        layoutCenter.x = 0.0f;
+        layoutRect.origin.x = layoutCenter.x = 0.0f;
         node->setPositionX(0.0f);
     }
-    auto y = element.find("disp_y");
-    if (y != element.end()) {
-        placeY(node, static_cast<float>(truncate(static_cast<double>(fix.origin.y) + y->second.get<double>())));
+    if (auto y = layoutEdge(element, "disp_y", fix.origin.y)) {
+        placeY(node, *y);
     } else {
-        layoutRect.origin.y = 0.0f;
-        layoutCenter.y = 0.0f;
+        layoutRect.origin.y = layoutCenter.y = 0.0f;
         node->setPositionY(0.0f);
     }
 }

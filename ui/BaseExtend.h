@@ -4,6 +4,8 @@
 
 #include <picojson.h>
 
+#include <optional>
+
 namespace engine {
 class Node;
 } // namespace engine
@@ -40,6 +42,8 @@ public:
     static int correctedLength(int base, float correction);
     // The scale that shows `textureLength` texels as `length` pixels; 1 for an empty texture.
     static float scaleFor(int length, float textureLength);
+    // int(correction + element[key]), the sum taken in double; none without the key.
+    static std::optional<float> layoutEdge(const picojson::object& element, const char* key, float correction);
     // Height of the visible area in design pixels.
     static float visibleHeight();
     // Lower-left corner of a pressed image inside its item, relative to the released
@@ -55,6 +59,8 @@ protected:
     void placeY(engine::Node* node, float y);
     // Both axes at a point in layout coordinates.
     void placeAt(engine::Node* node, float x, float y);
+    // The same with the point truncated to whole pixels.
+    void placeTopLeft(engine::Node* node, const engine::Vec2& point);
     // Each axis at the element's "disp_x" / "disp_y" corrected by `fix` and
     // truncated; an axis whose key is absent goes to 0.
     void placeFromElement(engine::Node* node, const picojson::object& element, const engine::Rect& fix);

@@ -110,7 +110,7 @@ engine::MenuItem* MenuClone::getItemForTouch(engine::Touch* touch)
         if (item == nullptr || !item->isVisible() || !item->isEnabled()) {
             continue;
         }
-        // An item without area takes no press, even on its one point.
+        // An item without area takes no touch, not even on its one point.
         const engine::Size& size = item->getContentSize();
         const engine::Rect box(0.0f, 0.0f, size.width, size.height);
         if (size.width > 0.0f && size.height > 0.0f && box.containsPoint(item->convertToNodeSpace(location))) {

@@ -41,7 +41,8 @@ public:
 
     virtual bool isEnabled() const { return enabled; }
     virtual void setEnabled(bool on) { enabled = on; }
-    // The first child (in child order) that is a visible, enabled item under the touch.
+    // The first child (in child order) that is a visible, enabled item with an area
+    // under the touch.
     virtual engine::MenuItem* getItemForTouch(engine::Touch* touch);
 
     std::string getDescription() const;
@@ -57,7 +58,8 @@ public:
     void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
 
     // An enclosing scrolling list: the menu stops swallowing touches. Not owned; the
-    // list clears it before it goes.
+    // list clears it before it goes. The list's own checks on a press (the touch on
+    // its content, cancelling its other presses at a press end) join with the list.
     void setScrollView(ScrollViewEx* list);
     void resetScrollView();
 

@@ -139,6 +139,9 @@ MenuEx* MenuEx::createFromSprite(engine::Sprite* sprite, picojson::object* eleme
 
     Images images{};
     images.normal = onTexture(sizeOf(width, height));
+    if (images.normal == nullptr) {
+        return nullptr;
+    }
     const engine::Size normalSize = images.normal->layoutRect.size;
     // Without an element the pressed image is always enlarged by the default factor.
     const PressedLook look = pressedLook(element);
@@ -306,7 +309,7 @@ bool MenuEx::updateSize(const engine::Size& size)
 
 bool MenuEx::updatePosition(const engine::Vec2& point)
 {
-    placeAt(this, static_cast<float>(truncate(point.x)), static_cast<float>(truncate(point.y)));
+    placeTopLeft(this, point);
     return true;
 }
 

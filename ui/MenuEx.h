@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/BaseExtend.h"
 #include "engine/MenuItem.h"
+#include "ui/BaseExtend.h"
 #include "ui/MenuClone.h"
 
 #include <picojson.h>

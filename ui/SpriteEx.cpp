@@ -76,12 +76,8 @@ SpriteEx* SpriteEx::createFromSprite(engine::Sprite* sprite, picojson::object& e
     const engine::Size& content = sprite->getContentSize();
     const int width = correctedLength(baseLength(0.0f, element, "disp_w", content.width), fix.size.width);
     const int height = correctedLength(baseLength(0.0f, element, "disp_h", content.height), fix.size.height);
-    auto edge = [&element](const char* key, float correction) {
-        auto found = element.find(key);
-        return found == element.end() ? 0 : truncate(static_cast<double>(correction) + found->second.get<double>());
-    };
-    const engine::Rect rect(static_cast<float>(edge("disp_x", fix.origin.x)),
-                            static_cast<float>(edge("disp_y", fix.origin.y)), static_cast<float>(width),
+    const engine::Rect rect(layoutEdge(element, "disp_x", fix.origin.x).value_or(0.0f),
+                            layoutEdge(element, "disp_y", fix.origin.y).value_or(0.0f), static_cast<float>(width),
                             static_cast<float>(height));
     return createFromTexture(sprite->getTexture(), rect, sizedOnly);
 }
@@ -213,7 +209,7 @@ bool SpriteEx::updateSize(const engine::Size& size)
 
 bool SpriteEx::updatePosition(const engine::Vec2& point)
 {
-    placeAt(this, static_cast<float>(truncate(point.x)), static_cast<float>(truncate(point.y)));
+    placeTopLeft(this, point);
     return true;
 }
 
