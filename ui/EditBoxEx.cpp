@@ -54,14 +54,11 @@ EditBoxEx* EditBoxEx::createFromSettingJsonKey(picojson::object& element, bool s
         return field;
     }
     // The position is the field's centre; "disp_x" / "disp_y" give its top-left corner.
-    auto x = element.find("disp_x");
-    if (x != element.end()) {
-        field->setPositionX(static_cast<float>(BaseExtend::truncate(x->second.get<double>() + fix.origin.x) + w / 2));
+    if (auto x = BaseExtend::layoutEdge(element, "disp_x", fix.origin.x)) {
+        field->setPositionX(*x + static_cast<float>(w / 2));
     }
-    auto y = element.find("disp_y");
-    if (y != element.end()) {
-        const int top = BaseExtend::truncate(y->second.get<double>() + fix.origin.y);
-        field->setPositionY(BaseExtend::visibleHeight() - static_cast<float>(top + h / 2));
+    if (auto y = BaseExtend::layoutEdge(element, "disp_y", fix.origin.y)) {
+        field->setPositionY(BaseExtend::visibleHeight() - (*y + static_cast<float>(h / 2)));
     }
     return field;
 }

@@ -5,6 +5,7 @@ target_sources(characlock_core PRIVATE
   ui/Menu9SpriteEx.cpp
   ui/MenuClone.cpp
   ui/MenuEx.cpp
+  ui/MenuExTextures.cpp
   ui/MenuItemSpriteEx.cpp
   ui/MenuToggleEx.cpp
   ui/OptionExtend.cpp
