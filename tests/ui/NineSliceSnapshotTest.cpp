@@ -1,0 +1,121 @@
+#include "ui/Menu9SpriteEx.h"
+
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "engine/Scene.h"
+#include "engine/Snapshot.h"
+#include "tests/ui/NineSliceWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using engine::Color3B;
+using engine::Color4B;
+using ui_test::RGBA;
+
+constexpr Color4B kCorner(255, 0, 0, 255);
+constexpr Color4B kEdge(0, 0, 255, 255);
+constexpr Color4B kCentre(255, 255, 255, 255);
+constexpr Color4B kTappedCentre(0, 255, 0, 255);
+constexpr RGBA kNone{0, 0, 0, 0};
+
+// A 12 × 12 frame: 3-pixel corners, 3-pixel edges, a 6 × 6 centre.
+ui_test::Paint framePaint(Color4B centre)
+{
+    return [centre](int x, int y) {
+        const bool sideX = x < 3 || x >= 9;
+        const bool sideY = y < 3 || y >= 9;
+        return sideX && sideY ? kCorner : (sideX || sideY ? kEdge : centre);
+    };
+}
+
+// Three stretched nine-slice buttons side by side, 120 × 48 each, at layout y 100:
+// the first as it rests, the second held down, the third disabled; drawn through the
+// snapshot file and checked by pixels. Engine rows: the buttons span y 812-859.
+class NineSliceSnapshotTest : public ui_test::NineSliceWorld {
+protected:
+    void SetUp() override
+    {
+        NineSliceWorld::SetUp();
+        putPainted("frame.png", 12, 12, framePaint(kCentre));
+        putPainted("frame_tap.png", 12, 12, framePaint(kTappedCentre));
+    }
+    Menu9SpriteEx* add(int x)
+    {
+        picojson::object e = ui_test::element(R"({"button": {"image": "frame.png", "inside_x": 3, "inside_y": 3, "inside_w": 6, "inside_h": 6},
+            "button_tapped": {"image": "frame_tap.png", "inside_x": 3, "inside_y": 3, "inside_w": 6, "inside_h": 6},
+            "disp_y": 100, "disp_w": 120, "disp_h": 48, "disp_x": )" + std::to_string(x) + "}");
+        Menu9SpriteEx* button = Menu9SpriteEx::createFromSettingJsonKey(e, Color3B::GRAY, nullptr);
+        EXPECT_NE(button, nullptr);
+        if (button != nullptr) {
+            scene()->addChild(button);
+        }
+        return button;
+    }
+    engine::Image snapshotFile()
+    {
+        const std::string path = dir.str() + "buttons.png";
+        EXPECT_TRUE(engine::snapshot(scene(), path));
+        const auto bytes = engine::FileUtils::getInstance()->getDataFromFile(path);
+        engine::Image image;
+        EXPECT_TRUE(bytes.has_value() && image.initWithImageData(bytes->data(), bytes->size()));
+        return image;
+    }
+};
+
+TEST_F(NineSliceSnapshotTest, RestingPressedAndDisabledStatesStretchTheirFramesKeepingTheCorners)
+{
+    Menu9SpriteEx* resting = add(40);
+    Menu9SpriteEx* pressed = add(220);
+    Menu9SpriteEx* disabled = add(400);
+    ASSERT_TRUE(resting != nullptr && pressed != nullptr && disabled != nullptr);
+    disabled->setEnabled(false);
+    harness().touchDown(pressed->convertToWorldSpace(engine::Vec2(0.0f, 0.0f)));
+    const engine::Image image = snapshotFile();
+    harness().touchUp(pressed->convertToWorldSpace(engine::Vec2(0.0f, 0.0f)));
+    ASSERT_EQ(image.getWidth(), 640);
+    ASSERT_EQ(image.getHeight(), 960);
+    auto px = [&image](int x, int y) { return ui_test::pixelAt(image, x, y); };
+    const RGBA corner = ui_test::rgba(kCorner);
+    const RGBA edge = ui_test::rgba(kEdge);
+
+    // Resting: x 40-159, y 812-859; the corners keep their 3 pixels, the rest stretches.
+    EXPECT_EQ(px(40, 859), corner);
+    EXPECT_EQ(px(42, 857), corner);
+    EXPECT_EQ(px(43, 859), edge);
+    EXPECT_EQ(px(42, 856), edge);
+    EXPECT_EQ(px(100, 859), edge);
+    EXPECT_EQ(px(41, 836), edge);
+    EXPECT_EQ(px(158, 836), edge);
+    EXPECT_EQ(px(159, 812), corner);
+    EXPECT_EQ(px(100, 836), ui_test::rgba(kCentre));
+    EXPECT_EQ(px(39, 836), kNone);
+    EXPECT_EQ(px(160, 836), kNone);
+    EXPECT_EQ(px(100, 860), kNone);
+    EXPECT_EQ(px(100, 811), kNone);
+
+    // Held down: its own frame, 1.1 times larger (132 × 52) and centred: x 214-345, y 810-861.
+    EXPECT_EQ(px(214, 861), corner);
+    EXPECT_EQ(px(216, 859), corner);
+    EXPECT_EQ(px(217, 861), edge);
+    EXPECT_EQ(px(345, 810), corner);
+    EXPECT_EQ(px(280, 836), ui_test::rgba(kTappedCentre));
+    EXPECT_EQ(px(280, 810), edge);
+    EXPECT_EQ(px(213, 836), kNone);
+    EXPECT_EQ(px(346, 836), kNone);
+    EXPECT_EQ(px(280, 862), kNone);
+    EXPECT_EQ(px(280, 809), kNone);
+
+    // Disabled: the resting frame at the button's size, drawn with the grey tint.
+    EXPECT_EQ(px(400, 859), (RGBA{166, 0, 0, 255}));
+    EXPECT_EQ(px(460, 859), (RGBA{0, 0, 166, 255}));
+    EXPECT_EQ(px(460, 836), (RGBA{166, 166, 166, 255}));
+    EXPECT_EQ(px(519, 812), (RGBA{166, 0, 0, 255}));
+    EXPECT_EQ(px(399, 836), kNone);
+    EXPECT_EQ(px(520, 836), kNone);
+}
+
+} // namespace
