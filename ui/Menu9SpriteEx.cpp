@@ -1,6 +1,5 @@
 #include "ui/Menu9SpriteEx.h"
 
-#include "engine/MenuItemLabel.h"
 #include "ui/MenuItemSpriteEx.h"
 #include "ui/Scale9SpriteEx.h"
 
@@ -126,52 +125,27 @@ Menu9SpriteEx* Menu9SpriteEx::createFromSettingJsonKey(picojson::object& element
     return button;
 }
 
-engine::MenuItem* Menu9SpriteEx::findItem() const
-{
-    engine::Node* child = getChildByTag(getTag());
-    if (auto* sprite = dynamic_cast<MenuItemSpriteEx*>(child)) {
-        return sprite;
-    }
-    return dynamic_cast<engine::MenuItemLabel*>(child);
-}
-
 void Menu9SpriteEx::setTag(int tag)
 {
-    if (engine::MenuItem* item = findItem()) {
-        item->setTag(tag);
-    }
-    MenuClone::setTag(tag);
+    setButtonTag(tag);
 }
 
 void Menu9SpriteEx::setEnabled(bool on)
 {
-    if (engine::MenuItem* item = findItem()) {
-        item->setEnabled(on);
-    }
-    MenuClone::setEnabled(on);
+    setButtonEnabled(on);
 }
 
 void Menu9SpriteEx::clickSelectedCallback(engine::Ref* /*sender*/)
 {
-    if (beginExclusivePress() && onSelected) {
-        Callback callback = onSelected;
-        callback(this);
-    }
+    pressSelected(onSelected);
 }
 
 void Menu9SpriteEx::clickCallback(engine::Ref* /*sender*/)
 {
-    if (!isPressBlocked() && onClick) {
-        Callback callback = onClick;
-        callback(this);
-    }
+    pressClicked(onClick);
 }
 
 void Menu9SpriteEx::clickUnSelectedCallback(engine::Ref* /*sender*/)
 {
-    endExclusivePress();
-    if (onUnselected) {
-        Callback callback = onUnselected;
-        callback(this);
-    }
+    pressUnselected(onUnselected);
 }

@@ -49,8 +49,4 @@ public:
 
 protected:
     Menu9SpriteEx() = default;
-
-private:
-    // The item (a sprite or label item) found by the button's tag.
-    engine::MenuItem* findItem() const;
 };

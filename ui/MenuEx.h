@@ -115,8 +115,6 @@ private:
     static MenuEx* assemble(const Images& images, int width, int height, const Callback& click,
                             const Callback& onSelected, const Callback& onUnselected, const picojson::object* element,
                             const engine::Rect& fix);
-    // The item (a sprite or label item) found by the button's tag.
-    engine::MenuItem* findItem() const;
 
     Callback click_;
     Callback selected_;

@@ -78,44 +78,30 @@ TEST_F(NineSliceSnapshotTest, RestingPressedAndDisabledStatesStretchTheirFramesK
     harness().touchUp(pressed->convertToWorldSpace(engine::Vec2(0.0f, 0.0f)));
     ASSERT_EQ(image.getWidth(), 640);
     ASSERT_EQ(image.getHeight(), 960);
-    auto px = [&image](int x, int y) { return ui_test::pixelAt(image, x, y); };
     const RGBA corner = ui_test::rgba(kCorner);
     const RGBA edge = ui_test::rgba(kEdge);
-
-    // Resting: x 40-159, y 812-859; the corners keep their 3 pixels, the rest stretches.
-    EXPECT_EQ(px(40, 859), corner);
-    EXPECT_EQ(px(42, 857), corner);
-    EXPECT_EQ(px(43, 859), edge);
-    EXPECT_EQ(px(42, 856), edge);
-    EXPECT_EQ(px(100, 859), edge);
-    EXPECT_EQ(px(41, 836), edge);
-    EXPECT_EQ(px(158, 836), edge);
-    EXPECT_EQ(px(159, 812), corner);
-    EXPECT_EQ(px(100, 836), ui_test::rgba(kCentre));
-    EXPECT_EQ(px(39, 836), kNone);
-    EXPECT_EQ(px(160, 836), kNone);
-    EXPECT_EQ(px(100, 860), kNone);
-    EXPECT_EQ(px(100, 811), kNone);
-
-    // Held down: its own frame, 1.1 times larger (132 × 52) and centred: x 214-345, y 810-861.
-    EXPECT_EQ(px(214, 861), corner);
-    EXPECT_EQ(px(216, 859), corner);
-    EXPECT_EQ(px(217, 861), edge);
-    EXPECT_EQ(px(345, 810), corner);
-    EXPECT_EQ(px(280, 836), ui_test::rgba(kTappedCentre));
-    EXPECT_EQ(px(280, 810), edge);
-    EXPECT_EQ(px(213, 836), kNone);
-    EXPECT_EQ(px(346, 836), kNone);
-    EXPECT_EQ(px(280, 862), kNone);
-    EXPECT_EQ(px(280, 809), kNone);
-
-    // Disabled: the resting frame at the button's size, drawn with the grey tint.
-    EXPECT_EQ(px(400, 859), (RGBA{166, 0, 0, 255}));
-    EXPECT_EQ(px(460, 859), (RGBA{0, 0, 166, 255}));
-    EXPECT_EQ(px(460, 836), (RGBA{166, 166, 166, 255}));
-    EXPECT_EQ(px(519, 812), (RGBA{166, 0, 0, 255}));
-    EXPECT_EQ(px(399, 836), kNone);
-    EXPECT_EQ(px(520, 836), kNone);
+    const RGBA greyCorner{166, 0, 0, 255};
+    struct Probe {
+        int x;
+        int y;
+        RGBA expected;
+    };
+    const Probe probes[] = {
+        // Resting: x 40-159, y 812-859; the corners keep their 3 pixels, the rest stretches.
+        {40, 859, corner}, {42, 857, corner}, {43, 859, edge}, {42, 856, edge}, {100, 859, edge},
+        {41, 836, edge}, {158, 836, edge}, {159, 812, corner}, {100, 836, ui_test::rgba(kCentre)},
+        {39, 836, kNone}, {160, 836, kNone}, {100, 860, kNone}, {100, 811, kNone},
+        // Held down: its own frame, 1.1 times larger (132 × 52) and centred: x 214-345, y 810-861.
+        {214, 861, corner}, {216, 859, corner}, {217, 861, edge}, {345, 810, corner},
+        {280, 836, ui_test::rgba(kTappedCentre)}, {280, 810, edge},
+        {213, 836, kNone}, {346, 836, kNone}, {280, 862, kNone}, {280, 809, kNone},
+        // Disabled: the resting frame at the button's size, drawn with the grey tint.
+        {400, 859, greyCorner}, {460, 859, RGBA{0, 0, 166, 255}}, {460, 836, RGBA{166, 166, 166, 255}},
+        {519, 812, greyCorner}, {399, 836, kNone}, {520, 836, kNone},
+    };
+    for (const Probe& probe : probes) {
+        EXPECT_EQ(ui_test::pixelAt(image, probe.x, probe.y), probe.expected) << probe.x << ", " << probe.y;
+    }
 }
 
 } // namespace
