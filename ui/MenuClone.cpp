@@ -1,0 +1,324 @@
+#include "ui/MenuClone.h"
+
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouch.h"
+#include "engine/MenuItem.h"
+#include "engine/Touch.h"
+
+#include <cstdio>
+#include <new>
+
+MenuClone* MenuClone::_pExclusiveTouchMenu = nullptr;
+
+namespace {
+
+// Keeps an object alive across a callback that may remove it from its tree.
+class KeepAlive {
+public:
+    explicit KeepAlive(engine::Ref* object) : object_(object) { object_->retain(); }
+    ~KeepAlive() { object_->release(); }
+    KeepAlive(const KeepAlive&) = delete;
+    KeepAlive& operator=(const KeepAlive&) = delete;
+
+private:
+    engine::Ref* object_;
+};
+
+} // namespace
+
+MenuClone* MenuClone::create()
+{
+    return createWithArray({});
+}
+
+MenuClone* MenuClone::createWithArray(const std::vector<engine::MenuItem*>& items)
+{
+    auto* menu = new (std::nothrow) MenuClone();
+    if (menu != nullptr && menu->initWithArray(items)) {
+        menu->autorelease();
+        return menu;
+    }
+    delete menu;
+    return nullptr;
+}
+
+MenuClone* MenuClone::createWithItem(engine::MenuItem* item)
+{
+    return createWithArray({item});
+}
+
+MenuClone::~MenuClone()
+{
+    if (_pExclusiveTouchMenu == this) {
+        _pExclusiveTouchMenu = nullptr;
+    }
+    if (touchListener != nullptr) {
+        touchListener->release();
+    }
+}
+
+bool MenuClone::init()
+{
+    return initWithArray({});
+}
+
+bool MenuClone::initWithArray(const std::vector<engine::MenuItem*>& items)
+{
+    if (!Layer::init()) {
+        return false;
+    }
+    enabled = true;
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    setPosition(window.width / 2.0f, window.height / 2.0f);
+    int z = 0;
+    for (engine::MenuItem* item : items) {
+        if (item != nullptr) {
+            addChild(item, z);
+        }
+        ++z;
+    }
+    selectedItem = nullptr;
+    state = STATE_WAITING;
+    setCascadeColorEnabled(true);
+    setCascadeOpacityEnabled(true);
+
+    engine::EventDispatcher* dispatcher = getEventDispatcher();
+    if (touchListener != nullptr) {
+        dispatcher->removeEventListener(touchListener);
+        touchListener->release();
+    }
+    touchListener = engine::EventListenerTouchOneByOne::create();
+    touchListener->retain();
+    touchListener->setSwallowTouches(true);
+    touchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
+    touchListener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
+    touchListener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
+    touchListener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
+        onTouchCancelled(touch, event);
+    };
+    dispatcher->addEventListenerWithSceneGraphPriority(touchListener, this);
+    return true;
+}
+
+engine::MenuItem* MenuClone::getItemForTouch(engine::Touch* touch)
+{
+    const engine::Vec2 location = touch->getLocation();
+    const engine::Vector<engine::Node*> children = getChildren();
+    for (engine::Node* child : children) {
+        auto* item = dynamic_cast<engine::MenuItem*>(child);
+        if (item == nullptr || !item->isVisible() || !item->isEnabled()) {
+            continue;
+        }
+        // An item without area takes no touch, not even on its one point.
+        const engine::Size& size = item->getContentSize();
+        const engine::Rect box(0.0f, 0.0f, size.width, size.height);
+        if (size.width > 0.0f && size.height > 0.0f && box.containsPoint(item->convertToNodeSpace(location))) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+std::string MenuClone::getDescription() const
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "<Menu | Tag = %d>", getTag());
+    return text;
+}
+
+void MenuClone::onExit()
+{
+    KeepAlive keep(this);
+    dropPress();
+    endExclusivePress();
+    Layer::onExit();
+}
+
+void MenuClone::removeChild(engine::Node* child, bool cleanup)
+{
+    KeepAlive keep(this);
+    if (child != nullptr && child == selectedItem) {
+        selectedItem = nullptr;
+        static_cast<engine::MenuItem*>(child)->unselected();
+    }
+    Layer::removeChild(child, cleanup);
+}
+
+void MenuClone::removeAllChildrenWithCleanup(bool cleanup)
+{
+    KeepAlive keep(this);
+    if (engine::MenuItem* item = selectedItem) {
+        selectedItem = nullptr;
+        item->unselected();
+    }
+    Layer::removeAllChildrenWithCleanup(cleanup);
+}
+
+bool MenuClone::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/)
+{
+    if (state == STATE_TRACKING_TOUCH || !isVisible() || !enabled) {
+        return false;
+    }
+    for (const engine::Node* ancestor = getParent(); ancestor != nullptr; ancestor = ancestor->getParent()) {
+        if (!ancestor->isVisible()) {
+            return false;
+        }
+    }
+    if (touchArea.size.width > 0.0f && touchArea.size.height > 0.0f && !touchArea.containsPoint(touch->getLocation())) {
+        return false;
+    }
+    engine::MenuItem* item = getItemForTouch(touch);
+    if (item == nullptr) {
+        return false;
+    }
+    KeepAlive keep(this);
+    selectedItem = item;
+    state = STATE_TRACKING_TOUCH;
+    item->selected();
+    return true;
+}
+
+void MenuClone::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/)
+{
+    if (state != STATE_TRACKING_TOUCH) {
+        return;
+    }
+    KeepAlive keep(this);
+    engine::MenuItem* item = getItemForTouch(touch);
+    if (item == selectedItem) {
+        return;
+    }
+    if (engine::MenuItem* old = selectedItem) {
+        selectedItem = nullptr;
+        old->unselected();
+    }
+    // The unselect may have ended the press (the menu left its scene).
+    if (state != STATE_TRACKING_TOUCH) {
+        return;
+    }
+    selectedItem = item;
+    if (item != nullptr) {
+        item->selected();
+    }
+}
+
+void MenuClone::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/)
+{
+    if (state != STATE_TRACKING_TOUCH) {
+        return;
+    }
+    KeepAlive keep(this);
+    if (engine::MenuItem* item = selectedItem) {
+        KeepAlive keepItem(item);
+        item->activate();
+        // A click that removed the item or the menu has unselected it already.
+        if (selectedItem == item) {
+            selectedItem = nullptr;
+            item->unselected();
+        }
+    }
+    selectedItem = nullptr;
+    state = STATE_WAITING;
+}
+
+void MenuClone::onTouchCancelled(engine::Touch* /*touch*/, engine::Event* /*event*/)
+{
+    if (state != STATE_TRACKING_TOUCH) {
+        return;
+    }
+    KeepAlive keep(this);
+    dropPress();
+}
+
+void MenuClone::dropPress()
+{
+    engine::MenuItem* item = state == STATE_TRACKING_TOUCH ? selectedItem : nullptr;
+    selectedItem = nullptr;
+    state = STATE_WAITING;
+    if (item != nullptr) {
+        item->unselected();
+    }
+}
+
+void MenuClone::setScrollView(ScrollViewEx* list)
+{
+    if (touchListener != nullptr) {
+        touchListener->setSwallowTouches(false);
+    }
+    scrollView = list;
+}
+
+void MenuClone::resetScrollView()
+{
+    if (touchListener != nullptr) {
+        touchListener->setSwallowTouches(true);
+    }
+    scrollView = nullptr;
+}
+
+bool MenuClone::beginExclusivePress()
+{
+    if (_pExclusiveTouchMenu != nullptr) {
+        pressBlocked = true;
+        return false;
+    }
+    _pExclusiveTouchMenu = this;
+    return true;
+}
+
+void MenuClone::endExclusivePress()
+{
+    pressBlocked = false;
+    if (_pExclusiveTouchMenu == this) {
+        _pExclusiveTouchMenu = nullptr;
+    }
+}
+
+void MenuClone::alignItemsVertically()
+{
+    alignItemsVerticallyWithPadding(5.0f);
+}
+
+void MenuClone::alignItemsVerticallyWithPadding(float padding)
+{
+    alignItems(true, padding);
+}
+
+void MenuClone::alignItemsHorizontally()
+{
+    alignItemsHorizontallyWithPadding(5.0f);
+}
+
+void MenuClone::alignItemsHorizontallyWithPadding(float padding)
+{
+    alignItems(false, padding);
+}
+
+void MenuClone::alignItems(bool vertical, float padding)
+{
+    auto extent = [vertical](const engine::Node* child) {
+        const engine::Size& size = child->getContentSize();
+        return vertical ? size.height * child->getScaleY() : size.width * child->getScaleX();
+    };
+    const engine::Vector<engine::Node*> children = getChildren();
+    float total = 0.0f;
+    for (const engine::Node* child : children) {
+        total += extent(child);
+    }
+    if (!children.empty()) {
+        total += padding * static_cast<float>(children.size() - 1);
+    }
+    // Vertically the first item is on top; horizontally it is on the left.
+    float cursor = vertical ? total / 2.0f : -total / 2.0f;
+    for (engine::Node* child : children) {
+        const float length = extent(child);
+        if (vertical) {
+            child->setPosition(0.0f, cursor - length / 2.0f);
+            cursor -= length + padding;
+        } else {
+            child->setPosition(cursor + length / 2.0f, 0.0f);
+            cursor += length + padding;
+        }
+    }
+}

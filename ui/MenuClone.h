@@ -1,0 +1,100 @@
+#pragma once
+
+#include "engine/Layer.h"
+#include "ui/OptionExtend.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Event;
+class EventListenerTouchOneByOne;
+class MenuItem;
+class Touch;
+} // namespace engine
+
+class ScrollViewEx;
+
+// The system's menu: a layer of menu items that turns one touch at a time into a
+// press (selected), a click (activate) and its end (unselected). The click runs
+// before the unselect, so a button's click still sees its press holding the press
+// lock. Every button class derives from it and shares the press lock through it.
+class MenuClone : public engine::Layer, public OptionExtend {
+public:
+    enum State : int { STATE_WAITING = 0, STATE_TRACKING_TOUCH = 1 };
+
+    // The app-wide press lock: the button whose press may deliver a click, or null.
+    // While one button holds it, a press on any other button shows its pressed image
+    // but delivers neither its selected function nor its click.
+    static MenuClone* _pExclusiveTouchMenu;
+
+    static MenuClone* create();
+    static MenuClone* createWithArray(const std::vector<engine::MenuItem*>& items);
+    static MenuClone* createWithItem(engine::MenuItem* item);
+
+    ~MenuClone() override;
+    bool init() override;
+    // Full-window layer that ignores its anchor and sits at the window's centre, so
+    // items at (0, 0) show there; the items become children with z-orders 0, 1, 2, ...;
+    // a one-by-one touch listener that swallows what it takes.
+    virtual bool initWithArray(const std::vector<engine::MenuItem*>& items);
+
+    virtual bool isEnabled() const { return enabled; }
+    virtual void setEnabled(bool on) { enabled = on; }
+    // The first child (in child order) that is a visible, enabled item with an area
+    // under the touch.
+    virtual engine::MenuItem* getItemForTouch(engine::Touch* touch);
+
+    std::string getDescription() const;
+
+    void onExit() override;
+    // Removing the tracked item unselects it first, so its press ends properly.
+    void removeChild(engine::Node* child, bool cleanup = true) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
+
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
+
+    // An enclosing scrolling list: the menu stops swallowing touches. Not owned; the
+    // list clears it before it goes. The list's own checks on a press (the touch on
+    // its content, cancelling its other presses at a press end) join with the list.
+    void setScrollView(ScrollViewEx* list);
+    void resetScrollView();
+
+    // Items stacked centred on the menu's origin, each measured as content size × scale.
+    void alignItemsVertically();
+    void alignItemsVerticallyWithPadding(float padding);
+    void alignItemsHorizontally();
+    void alignItemsHorizontallyWithPadding(float padding);
+
+    // World coordinates; a press begins only inside it. Width or height 0: no limit.
+    engine::Rect touchArea{0.0f, 0.0f, 0.0f, 0.0f};
+
+protected:
+    MenuClone() = default;
+
+    // The press-lock rule every button class follows, from its item's callbacks.
+    // A press begins (selected): takes the lock when it is free and returns true; when
+    // any button (this one included) holds it, marks the press blocked and returns false.
+    bool beginExclusivePress();
+    // A press ends (unselected), however it ended: clears the block and frees the lock
+    // when this button holds it.
+    void endExclusivePress();
+    // The current press began while the lock was held: it delivers no click.
+    bool isPressBlocked() const { return pressBlocked; }
+
+    bool enabled = false;
+    int state = STATE_WAITING;
+    // The item the current press is on; a child, not owned.
+    engine::MenuItem* selectedItem = nullptr;
+    engine::EventListenerTouchOneByOne* touchListener = nullptr; // retained
+    ScrollViewEx* scrollView = nullptr;
+    bool pressBlocked = false;
+
+private:
+    // Ends the press without a click: the tracked item is unselected and forgotten.
+    void dropPress();
+    void alignItems(bool vertical, float padding);
+};

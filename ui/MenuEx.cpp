@@ -1,0 +1,363 @@
+#include "ui/MenuEx.h"
+
+#include "engine/Label.h"
+#include "engine/MenuItemLabel.h"
+#include "engine/RenderTexture.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
+#include "ui/MenuItemSpriteEx.h"
+#include "ui/SpriteEx.h"
+
+#include <new>
+
+namespace {
+
+// The short factory forms centre the pressed image (none of bits 0-3).
+constexpr int kCentred = 48;
+constexpr float kDefaultTappedScale = 1.1f;
+
+struct PressedLook {
+    bool enlarged = true;
+    float factor = kDefaultTappedScale;
+};
+
+PressedLook pressedLook(const picojson::object* element)
+{
+    PressedLook look;
+    if (element == nullptr) {
+        return look;
+    }
+    auto fixed = element->find("scale_fix");
+    look.enlarged = fixed == element->end() || fixed->second.get<double>() == 0.0;
+    auto factor = element->find("tapped_scale");
+    if (factor != element->end()) {
+        look.factor = static_cast<float>(factor->second.get<double>());
+    }
+    return look;
+}
+
+// The image of the pressed or disabled state: the element's sub-element under `key`
+// when there is one, otherwise `fallback` drawn with the tint.
+template <class Fallback>
+SpriteEx* stateImage(picojson::object* element, const char* key, const engine::Size& size,
+                     const engine::Color3B& tint, Fallback fallback)
+{
+    if (element != nullptr) {
+        auto found = element->find(key);
+        if (found != element->end()) {
+            return SpriteEx::createFromSettingJsonKeyScale(found->second.get<picojson::object>(), size);
+        }
+    }
+    SpriteEx* image = fallback(size);
+    if (image != nullptr) {
+        image->setColor(tint);
+    }
+    return image;
+}
+
+engine::Size sizeOf(int width, int height)
+{
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+} // namespace
+
+MenuEx* MenuEx::create()
+{
+    auto* button = new (std::nothrow) MenuEx();
+    if (button != nullptr && button->init()) {
+        button->autorelease();
+        return button;
+    }
+    delete button;
+    return nullptr;
+}
+
+MenuEx* MenuEx::createFromSettingJsonKey(picojson::object& element, bool onlySize, const engine::Color3B& tint,
+                                         int alignFlags, const Callback& click, const Callback& onSelected,
+                                         const Callback& onUnselected, const engine::Size& size)
+{
+    auto normalKey = element.find("button");
+    if (normalKey == element.end()) {
+        return nullptr;
+    }
+    picojson::object& normalElement = normalKey->second.get<picojson::object>();
+    const engine::Rect fix = displayFix(element);
+    const int width = correctedLength(baseLength(size.width, element, "disp_w", 0.0f), fix.size.width);
+    const int height = correctedLength(baseLength(size.height, element, "disp_h", 0.0f), fix.size.height);
+    auto fromNormal = [&normalElement](const engine::Size& requested) {
+        return SpriteEx::createFromSettingJsonKeyScale(normalElement, requested);
+    };
+
+    Images images{};
+    images.normal = fromNormal(sizeOf(width, height));
+    if (images.normal == nullptr) {
+        return nullptr;
+    }
+    const engine::Size normalSize = images.normal->layoutRect.size;
+    const PressedLook look = pressedLook(&element);
+    const engine::Size pressedSize = look.enlarged ? normalSize * look.factor : normalSize;
+    images.pressed = stateImage(&element, "button_tapped", pressedSize, tint, fromNormal);
+    images.disabled = stateImage(&element, "button_disable", sizeOf(width, height), tint, fromNormal);
+    if (images.pressed == nullptr || images.disabled == nullptr) {
+        return nullptr;
+    }
+    images.pressed->setPosition(
+        pressedImageOffset(normalSize, images.pressed->layoutRect.size, look.enlarged, alignFlags));
+    images.disabled->setPosition(pressedImageOffset(normalSize, images.disabled->layoutRect.size, false, 0));
+    return assemble(images, width, height, click, onSelected, onUnselected, onlySize ? nullptr : &element, fix);
+}
+
+MenuEx* MenuEx::createFromSettingJsonKey(picojson::object& element, const engine::Color3B& tint, const Callback& click)
+{
+    return createFromSettingJsonKey(element, false, tint, kCentred, click, nullptr, nullptr, engine::Size::ZERO);
+}
+
+MenuEx* MenuEx::createFromSettingJsonKeyScale(picojson::object& element, const engine::Color3B& tint,
+                                              const Callback& click)
+{
+    return createFromSettingJsonKey(element, true, tint, kCentred, click, nullptr, nullptr, engine::Size::ZERO);
+}
+
+MenuEx* MenuEx::createFromSprite(engine::Sprite* sprite, picojson::object* element, bool onlySize,
+                                 const engine::Color3B& tint, int alignFlags, const Callback& click,
+                                 const Callback& onSelected, const Callback& onUnselected)
+{
+    if (sprite == nullptr) {
+        return nullptr;
+    }
+    const engine::Size& content = sprite->getContentSize();
+    engine::Rect fix(0.0f, 0.0f, 0.0f, 0.0f);
+    int width = truncate(content.width);
+    int height = truncate(content.height);
+    if (element != nullptr) {
+        fix = displayFix(*element);
+        width = correctedLength(baseLength(0.0f, *element, "disp_w", content.width), fix.size.width);
+        height = correctedLength(baseLength(0.0f, *element, "disp_h", content.height), fix.size.height);
+    }
+    auto onTexture = [sprite](const engine::Size& requested) { return SpriteEx::createFromSprite(sprite, requested); };
+
+    Images images{};
+    images.normal = onTexture(sizeOf(width, height));
+    if (images.normal == nullptr) {
+        return nullptr;
+    }
+    const engine::Size normalSize = images.normal->layoutRect.size;
+    // Without an element the pressed image is always enlarged by the default factor.
+    const PressedLook look = pressedLook(element);
+    const engine::Size pressedSize = look.enlarged ? normalSize * look.factor : normalSize;
+    images.pressed = stateImage(element, "button_tapped", pressedSize, tint, onTexture);
+    images.disabled = stateImage(element, "button_disable", sizeOf(width, height), tint, onTexture);
+    if (images.pressed == nullptr || images.disabled == nullptr) {
+        return nullptr;
+    }
+    images.pressed->setPosition(
+        pressedImageOffset(normalSize, images.pressed->layoutRect.size, look.enlarged, alignFlags));
+    images.disabled->setPosition(pressedImageOffset(normalSize, images.disabled->layoutRect.size, false, 0));
+    return assemble(images, width, height, click, onSelected, onUnselected, onlySize ? nullptr : element, fix);
+}
+
+MenuEx* MenuEx::createFromRenderTexture(engine::RenderTexture* texture, picojson::object* element, bool onlySize,
+                                        const engine::Color3B& tint, int alignFlags, const Callback& click)
+{
+    if (texture == nullptr) {
+        return nullptr;
+    }
+    MenuEx* button = createFromSprite(texture->getSprite(), element, onlySize, tint, alignFlags, click, nullptr,
+                                      nullptr);
+    if (button == nullptr) {
+        return nullptr;
+    }
+    for (SpriteEx* image : button->images_) {
+        image->setFlippedY(true);
+        if (engine::Texture2D* picture = image->getTexture()) {
+            picture->setAntiAliasTexParameters();
+        }
+    }
+    return button;
+}
+
+MenuEx* MenuEx::createFromRenderTexture(engine::RenderTexture* texture, picojson::object* element,
+                                        const engine::Color3B& tint, const Callback& click)
+{
+    return createFromRenderTexture(texture, element, true, tint, kCentred, click);
+}
+
+MenuEx* MenuEx::createFromRenderTexture(engine::RenderTexture* texture, const engine::Color3B& tint,
+                                        const Callback& click)
+{
+    return createFromRenderTexture(texture, nullptr, tint, click);
+}
+
+MenuEx* MenuEx::createTextMenu(const char* text, const char* font, int fontSize, const engine::Color3B& colour,
+                               const Callback& click)
+{
+    engine::Label* label = engine::Label::createWithTTF(text != nullptr ? text : "", font != nullptr ? font : "",
+                                                        static_cast<float>(fontSize));
+    if (label == nullptr) {
+        return nullptr;
+    }
+    label->setColor(colour);
+    engine::MenuItemLabel* item = engine::MenuItemLabel::create(label, click);
+    auto* button = new (std::nothrow) MenuEx();
+    if (item == nullptr || button == nullptr) {
+        delete button;
+        return nullptr;
+    }
+    item->setTag(0);
+    button->setTag(0);
+    if (!button->initWithArray({item})) {
+        delete button;
+        return nullptr;
+    }
+    button->autorelease();
+    button->setContentSize(item->getContentSize());
+    return button;
+}
+
+MenuEx* MenuEx::assemble(const Images& images, int width, int height, const Callback& click,
+                         const Callback& onSelected, const Callback& onUnselected, const picojson::object* element,
+                         const engine::Rect& fix)
+{
+    auto* button = new (std::nothrow) MenuEx();
+    if (button == nullptr) {
+        return nullptr;
+    }
+    // The item is the button's child, so it never outlives the button it calls.
+    MenuItemSpriteEx* item = MenuItemSpriteEx::create(
+        images.normal, images.pressed, images.disabled, [button](engine::Ref* sender) { button->clickCallback(sender); },
+        [button](engine::Ref* sender) { button->clickSelectedCallback(sender); },
+        [button](engine::Ref* sender) { button->clickUnSelectedCallback(sender); });
+    if (item == nullptr) {
+        delete button;
+        return nullptr;
+    }
+    const engine::Size size = sizeOf(width, height);
+    item->setContentSize(size);
+    item->setTag(0);
+    button->click_ = click;
+    button->selected_ = onSelected;
+    button->unselected_ = onUnselected;
+    button->setTag(0);
+    if (!button->initWithArray({item})) {
+        delete button;
+        return nullptr;
+    }
+    button->autorelease();
+    button->setContentSize(size);
+    button->setPosition(0.0f, 0.0f);
+    button->images_ = {images.normal, images.pressed, images.disabled};
+    item->setTag(button->getTag());
+    button->layoutRect.size = size;
+    if (element != nullptr) {
+        button->placeFromElement(button, *element, fix);
+    }
+    return button;
+}
+
+engine::MenuItem* MenuEx::findItem() const
+{
+    engine::Node* child = getChildByTag(getTag());
+    if (auto* sprite = dynamic_cast<engine::MenuItemSprite*>(child)) {
+        return sprite;
+    }
+    return dynamic_cast<engine::MenuItemLabel*>(child);
+}
+
+void MenuEx::setTag(int tag)
+{
+    if (engine::MenuItem* item = findItem()) {
+        item->setTag(tag);
+    }
+    MenuClone::setTag(tag);
+}
+
+void MenuEx::setEnabled(bool on)
+{
+    if (engine::MenuItem* item = findItem()) {
+        item->setEnabled(on);
+    }
+    MenuClone::setEnabled(on);
+}
+
+SpriteEx* MenuEx::getImage(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(images_.size())) {
+        return nullptr;
+    }
+    return images_[static_cast<size_t>(index)];
+}
+
+bool MenuEx::updateSize(const engine::Size& size)
+{
+    const engine::Size whole = sizeOf(truncate(size.width), truncate(size.height));
+    if (whole == getContentSize()) {
+        return true;
+    }
+    for (SpriteEx* image : images_) {
+        if (image != nullptr) {
+            image->updateSize(whole);
+        }
+    }
+    if (engine::MenuItem* item = findItem()) {
+        item->setContentSize(whole);
+    }
+    setContentSize(whole);
+    layoutRect.size = whole;
+    return true;
+}
+
+bool MenuEx::updatePosition(const engine::Vec2& point)
+{
+    placeTopLeft(this, point);
+    return true;
+}
+
+bool MenuEx::updateRect(const engine::Rect& rect)
+{
+    updateSize(rect.size);
+    return updatePosition(rect.origin);
+}
+
+void MenuEx::setFlippedX(bool flipped)
+{
+    for (SpriteEx* image : images_) {
+        if (image != nullptr) {
+            image->setFlippedX(flipped);
+        }
+    }
+}
+
+void MenuEx::setFlippedY(bool flipped)
+{
+    for (SpriteEx* image : images_) {
+        if (image != nullptr) {
+            image->setFlippedY(flipped);
+        }
+    }
+}
+
+void MenuEx::clickSelectedCallback(engine::Ref* /*sender*/)
+{
+    if (beginExclusivePress() && selected_) {
+        Callback callback = selected_;
+        callback(this);
+    }
+}
+
+void MenuEx::clickUnSelectedCallback(engine::Ref* /*sender*/)
+{
+    endExclusivePress();
+    if (unselected_) {
+        Callback callback = unselected_;
+        callback(this);
+    }
+}
+
+void MenuEx::clickCallback(engine::Ref* /*sender*/)
+{
+    if (!isPressBlocked() && click_) {
+        Callback callback = click_;
+        callback(this);
+    }
+}

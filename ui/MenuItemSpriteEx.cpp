@@ -1,0 +1,36 @@
+#include "ui/MenuItemSpriteEx.h"
+
+#include <new>
+
+MenuItemSpriteEx* MenuItemSpriteEx::create(engine::Node* normalImage, engine::Node* pressedImage,
+                                           engine::Node* disabledImage, const Callback& click,
+                                           const Callback& onSelected, const Callback& onUnselected)
+{
+    auto* item = new (std::nothrow) MenuItemSpriteEx();
+    if (item == nullptr || !item->initWithNormalSprite(normalImage, pressedImage, disabledImage, click)) {
+        delete item;
+        return nullptr;
+    }
+    item->selectedCallback_ = onSelected;
+    item->unselectedCallback_ = onUnselected;
+    item->autorelease();
+    return item;
+}
+
+void MenuItemSpriteEx::selected()
+{
+    MenuItemSprite::selected();
+    if (selectedCallback_) {
+        Callback callback = selectedCallback_;
+        callback(this);
+    }
+}
+
+void MenuItemSpriteEx::unselected()
+{
+    MenuItemSprite::unselected();
+    if (unselectedCallback_) {
+        Callback callback = unselectedCallback_;
+        callback(this);
+    }
+}
