@@ -1,5 +1,7 @@
 #include "android/AndroidDesktop.h"
 
+#include "android/AppNativeDownloadAndroid.h"
+
 #include <vector>
 
 namespace android_desktop {
@@ -8,6 +10,7 @@ bool registerAll()
 {
     // One registration function per stand-in class, each in the class's own source file.
     const std::vector<bool (*)()> classes = {
+        registerAppNativeDownloadAndroid,
     };
     bool ok = true;
     for (bool (*registerClass)() : classes) {

@@ -1,41 +1,46 @@
 #include "core/AppNativeDownload.h"
 
-#include "engine/FileUtils.h"
+#include "engine/PlatformCall.h"
 
 namespace {
 
-bool isPlainFileName(const std::string& name)
-{
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos
-        && name.find('\\') == std::string::npos;
-}
+// The app's Android class behind these calls.
+const char* const kAndroidClass = "jp/characlock/app/AppNativeDownloadAndroid";
 
 } // namespace
 
-// Until the Android bridge answers these, the desktop folder is "download" under
-// the writable directory, as the desktop Android part keeps it.
 std::string AppNativeDownload::getResourceDownloadPath()
 {
-    std::string path = engine::FileUtils::getInstance()->getWritablePath();
-    if (path.empty()) {
+    engine::PlatformMethodInfo info;
+    if (!engine::PlatformCall::getStaticMethodInfo(info, kAndroidClass, "AndroidNativeGetResourceDownloadPath",
+                                                   "()Ljava/lang/String;")) {
         return "";
     }
-    if (path.back() != '/') {
-        path += '/';
+    std::optional<std::string> path = engine::PlatformCall::callStaticStringMethod(info);
+    if (engine::PlatformCall::exceptionCheck()) {
+        engine::PlatformCall::exceptionClear();
+        return "";
     }
-    return path + "download";
+    return path.value_or("");
 }
 
 bool AppNativeDownload::fileExistsAtResourceDownloadPath(const std::string& name)
 {
-    if (!isPlainFileName(name)) {
+    // Archive names come from tables and downloads: only plain names are asked for.
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos
+        || name.find('\\') != std::string::npos) {
         return false;
     }
-    const std::string folder = getResourceDownloadPath();
-    if (folder.empty()) {
+    engine::PlatformMethodInfo info;
+    if (!engine::PlatformCall::getStaticMethodInfo(info, kAndroidClass,
+                                                   "AndroidNativeFileExistsAtResourceDownloadPath",
+                                                   "(Ljava/lang/String;)Z")) {
         return false;
     }
-    auto* files = engine::FileUtils::getInstance();
-    const std::string path = folder + "/" + name;
-    return files->isFileExist(path) && !files->isDirectoryExist(path);
+    const bool exists = engine::PlatformCall::callStaticBooleanMethod(info, name);
+    if (engine::PlatformCall::exceptionCheck()) {
+        engine::PlatformCall::exceptionClear();
+        return false;
+    }
+    return exists;
 }

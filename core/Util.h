@@ -10,8 +10,7 @@
 
 // Static helpers every subsystem shares: local dates, time buckets, random numbers,
 // text, JSON and the content server's addresses. Nothing here keeps state between
-// calls; the only process-wide values are the server base address (a setting) and
-// the replaceable random and version sources, which tests swap.
+// calls except the replaceable sources below, which tests swap.
 class Util {
 public:
     Util() = delete;
@@ -136,14 +135,14 @@ public:
 
     // ---- Files and resources -------------------------------------------------
 
-    // Where a resource is looked for; SearchAll tries the four places in this order.
+    // Where a resource is looked for; SEARCH_ALL tries the four places in this order.
     // Any other value finds nothing.
     enum SearchFile : int {
-        SearchAll = -1,
-        SearchCostume = 0,  // the pack of the character's selected costume
-        SearchChara = 1,    // the character's own pack
-        SearchCommon = 2,   // the common pack ("common_res")
-        SearchResource = 3, // the app's resource files, or a file by its absolute path
+        SEARCH_ALL = -1,
+        SEARCH_COSTUME = 0,  // the pack of the character's selected costume
+        SEARCH_CHARA = 1,    // the character's own pack
+        SEARCH_COMMON = 2,   // the common pack ("common_res")
+        SEARCH_RESOURCE = 3, // the app's resource files, or a file by its absolute path
     };
 
     // The pack keys of one character; both empty after construction.
@@ -152,7 +151,7 @@ public:
         std::string costumeName; // key of the costume pack
 
         // Fills both keys from the master data and the character's selected costume;
-        // SearchResource leaves them as they are.
+        // SEARCH_RESOURCE leaves them as they are.
         void set(int charaId, SearchFile place);
     };
 
@@ -174,7 +173,7 @@ public:
                                                           long* size, SearchFile place);
     [[nodiscard]] static unsigned char* getSearchFileData(int charaId, const std::string& name, long* size,
                                                           SearchFile place);
-    // For the current character; SearchResource consults no master or save data.
+    // For the current character; SEARCH_RESOURCE consults no master or save data.
     [[nodiscard]] static unsigned char* getSearchFileData(const std::string& name, long* size, SearchFile place);
     // Replaces *text with the resource's bytes; false for a null text, an empty name
     // or nothing read.

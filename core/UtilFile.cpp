@@ -59,6 +59,16 @@ bool isAllowedFile(const std::string& fullPath)
     return false;
 }
 
+bool climbs(const std::string& name)
+{
+    for (const fs::path& part : fs::path(name)) {
+        if (part == "..") {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 std::string Util::getResourceFilePath(const std::string& name)
@@ -68,7 +78,11 @@ std::string Util::getResourceFilePath(const std::string& name)
     }
     auto* files = engine::FileUtils::getInstance();
     std::string full = files->fullPathForFilename(name);
-    if (full.empty() || files->isDirectoryExist(full) || !isAllowedFile(full)) {
+    if (full.empty() || files->isDirectoryExist(full)) {
+        return "";
+    }
+    // A relative name without ".." resolves inside one of the search paths.
+    if ((engine::FileUtils::isAbsolutePath(name) || climbs(name)) && !isAllowedFile(full)) {
         return "";
     }
     return full;
@@ -95,22 +109,6 @@ unsigned char* Util::getFileData(const std::string& path, long* size)
         *size = static_cast<long>(data->size());
     }
     return bytes;
-}
-
-// Only the app's own resource files are read so far; the packs join with the lookup.
-bool Util::getFileToString(const std::string& name, std::string* text, SearchFile place)
-{
-    if (text == nullptr || name.empty() || place != SearchResource) {
-        return false;
-    }
-    long size = 0;
-    unsigned char* bytes = getFileData(name, &size);
-    if (bytes == nullptr) {
-        return false;
-    }
-    text->assign(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size));
-    std::free(bytes);
-    return true;
 }
 
 bool Util::fileExistsInZip(const std::string& zipPath, std::string entryName)

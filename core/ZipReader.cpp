@@ -1,8 +1,11 @@
 #include "core/ZipReader.h"
 
+#include <fcntl.h>
 #include <minizip/unzip.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -17,9 +20,144 @@ struct ArchiveCloser {
 };
 using Archive = std::unique_ptr<void, ArchiveCloser>;
 
+// The archive's bytes through pread and one read-ahead buffer: minizip seeks
+// before nearly every read (its search for the directory's end steps backwards in
+// 1 KiB pieces), which would cost a system call each through stdio. pread rather
+// than a mapping, so that a file truncated under us gives a short read, not SIGBUS.
+struct PackFile {
+    int fd = -1;
+    uint64_t size = 0;
+    uint64_t pos = 0;
+    uint64_t bufferStart = 0;
+    size_t bufferLength = 0; // the buffer holds [bufferStart, bufferStart + bufferLength)
+    std::unique_ptr<unsigned char[]> buffer;
+};
+
+// Small: a read of one entry jumps to its directory record and its local header,
+// and each jump refills the buffer.
+constexpr uint64_t kReadAhead = 4 * 1024;
+
+voidpf ZCALLBACK packOpen(voidpf, const void* filename, int mode)
+{
+    if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) {
+        return nullptr;
+    }
+    const int fd = ::open(static_cast<const char*>(filename), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return nullptr;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    auto* file = new PackFile;
+    file->fd = fd;
+    file->size = static_cast<uint64_t>(st.st_size);
+    file->buffer.reset(new unsigned char[kReadAhead]);
+    return file;
+}
+
+bool fillBuffer(PackFile* file, uint64_t at)
+{
+    // Near the end, keep the end in the buffer: minizip reads backwards from there.
+    uint64_t start = at;
+    if (start + kReadAhead > file->size) {
+        start = file->size > kReadAhead ? file->size - kReadAhead : 0;
+    }
+    const auto wanted = static_cast<size_t>(std::min(kReadAhead, file->size - start));
+    size_t done = 0;
+    while (done < wanted) {
+        const ssize_t n = ::pread(file->fd, file->buffer.get() + done, wanted - done, static_cast<off_t>(start + done));
+        if (n <= 0) {
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    file->bufferLength = done;
+    file->bufferStart = start;
+    return done > 0;
+}
+
+uLong ZCALLBACK packRead(voidpf, voidpf stream, void* buf, uLong size)
+{
+    auto* file = static_cast<PackFile*>(stream);
+    auto* out = static_cast<unsigned char*>(buf);
+    uLong done = 0;
+    while (done < size && file->pos < file->size) {
+        const uint64_t bufferEnd = file->bufferStart + file->bufferLength;
+        if (file->pos < file->bufferStart || file->pos >= bufferEnd) {
+            if (size - done >= kReadAhead) {
+                const ssize_t n = ::pread(file->fd, out + done, size - done, static_cast<off_t>(file->pos));
+                if (n <= 0) {
+                    break;
+                }
+                done += static_cast<uLong>(n);
+                file->pos += static_cast<uint64_t>(n);
+                continue;
+            }
+            if (!fillBuffer(file, file->pos)) {
+                break;
+            }
+            continue;
+        }
+        const uint64_t take = std::min<uint64_t>(size - done, bufferEnd - file->pos);
+        std::memcpy(out + done, file->buffer.get() + (file->pos - file->bufferStart), static_cast<size_t>(take));
+        done += static_cast<uLong>(take);
+        file->pos += take;
+    }
+    return done;
+}
+
+uLong ZCALLBACK packWrite(voidpf, voidpf, const void*, uLong)
+{
+    return 0;
+}
+
+ZPOS64_T ZCALLBACK packTell(voidpf, voidpf stream)
+{
+    return static_cast<PackFile*>(stream)->pos;
+}
+
+long ZCALLBACK packSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+{
+    auto* file = static_cast<PackFile*>(stream);
+    uint64_t base = 0;
+    switch (origin) {
+    case ZLIB_FILEFUNC_SEEK_SET:
+        base = 0;
+        break;
+    case ZLIB_FILEFUNC_SEEK_CUR:
+        base = file->pos;
+        break;
+    case ZLIB_FILEFUNC_SEEK_END:
+        base = file->size;
+        break;
+    default:
+        return -1;
+    }
+    // minizip passes negative offsets from the end as wrapped unsigned values.
+    file->pos = base + offset;
+    return file->pos > file->size ? -1 : 0;
+}
+
+int ZCALLBACK packClose(voidpf, voidpf stream)
+{
+    auto* file = static_cast<PackFile*>(stream);
+    const int rc = ::close(file->fd);
+    delete file;
+    return rc;
+}
+
+int ZCALLBACK packError(voidpf, voidpf)
+{
+    return 0;
+}
+
 Archive openArchive(const std::string& path)
 {
-    Archive zip(unzOpen64(path.c_str()));
+    zlib_filefunc64_def io{packOpen, packRead, packWrite, packTell, packSeek, packClose, packError, nullptr};
+    Archive zip(unzOpen2_64(path.c_str(), &io));
     if (zip) {
         unz_global_info64 global;
         if (unzGetGlobalInfo64(zip.get(), &global) != UNZ_OK) {
@@ -132,27 +270,32 @@ struct Directory {
     FileStamp stamp;
     // Name to position of the first entry of that name.
     std::unordered_map<std::string, unz64_file_pos> entries;
+    // The archive the directory was walked in, kept open for reads: opening one
+    // costs more than the read itself (minizip scans the last 64 KiB for the
+    // directory's end).
+    Archive zip;
 };
 
 bool cacheEnabled = true;
-std::unordered_map<std::string, std::shared_ptr<const Directory>> cache;
+std::unordered_map<std::string, std::shared_ptr<Directory>> cache;
 
 // A few dozen packs at most are listed; a bound keeps a long run from growing the
-// cache with archives that were removed.
-constexpr std::size_t kMaxCachedArchives = 128;
+// cache (and its open files) with archives that were removed.
+constexpr std::size_t kMaxCachedArchives = 64;
 
-std::shared_ptr<const Directory> buildDirectory(const std::string& path, const FileStamp& stamp)
+std::shared_ptr<Directory> buildDirectory(const std::string& path, const FileStamp& stamp)
 {
-    Archive zip = openArchive(path);
-    if (!zip) {
+    auto dir = std::make_shared<Directory>();
+    dir->zip = openArchive(path);
+    if (!dir->zip) {
         return nullptr;
     }
-    auto dir = std::make_shared<Directory>();
     dir->stamp = stamp;
     std::string name;
-    for (int rc = unzGoToFirstFile(zip.get()); rc == UNZ_OK; rc = unzGoToNextFile(zip.get())) {
+    unzFile zip = dir->zip.get();
+    for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
         unz64_file_pos pos;
-        if (!currentName(zip.get(), &name) || unzGetFilePos64(zip.get(), &pos) != UNZ_OK) {
+        if (!currentName(zip, &name) || unzGetFilePos64(zip, &pos) != UNZ_OK) {
             // A directory that cannot be walked whole is not kept; the plain walk decides.
             return nullptr;
         }
@@ -163,7 +306,7 @@ std::shared_ptr<const Directory> buildDirectory(const std::string& path, const F
 
 // The kept directory of the archive, walked again when the file changed; null
 // when the archive is missing or cannot be walked.
-std::shared_ptr<const Directory> directoryOf(const std::string& path)
+std::shared_ptr<Directory> directoryOf(const std::string& path)
 {
     FileStamp stamp;
     if (!stampOf(path, &stamp)) {
@@ -199,6 +342,39 @@ bool ZipReader::contains(const std::string& zipPath, const std::string& entryNam
     return zip && locate(zip.get(), entryName);
 }
 
+bool ZipReader::findFirst(const std::vector<std::string>& zipPaths, const std::vector<std::string>& names,
+                          size_t* nameIndex, size_t* pathIndex)
+{
+    // Null where the plain walk decides (cache off, or a directory not kept).
+    std::vector<std::shared_ptr<Directory>> dirs(zipPaths.size());
+    if (cacheEnabled) {
+        for (size_t p = 0; p < zipPaths.size(); ++p) {
+            dirs[p] = directoryOf(zipPaths[p]);
+        }
+    }
+    for (size_t n = 0; n < names.size(); ++n) {
+        for (size_t p = 0; p < zipPaths.size(); ++p) {
+            bool found = false;
+            if (dirs[p]) {
+                found = dirs[p]->entries.count(names[n]) != 0;
+            } else {
+                Archive zip = openArchive(zipPaths[p]);
+                found = zip && locate(zip.get(), names[n]);
+            }
+            if (found) {
+                if (nameIndex != nullptr) {
+                    *nameIndex = n;
+                }
+                if (pathIndex != nullptr) {
+                    *pathIndex = p;
+                }
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 unsigned char* ZipReader::read(const std::string& zipPath, const std::string& entryName, int64_t* size)
 {
     if (cacheEnabled) {
@@ -207,19 +383,15 @@ unsigned char* ZipReader::read(const std::string& zipPath, const std::string& en
             if (entry == dir->entries.end()) {
                 return nullptr;
             }
-            Archive zip = openArchive(zipPath);
-            if (!zip) {
-                return nullptr;
-            }
-            // The file may have been replaced since it was stamped: trust the kept
-            // position only when it still names the entry.
+            // The kept position belongs to the kept archive; check the name anyway
+            // before reading, and fall back to the walk should it ever differ.
+            unzFile zip = dir->zip.get();
             unz64_file_pos pos = entry->second;
             std::string name;
-            if (unzGoToFilePos64(zip.get(), &pos) == UNZ_OK && currentName(zip.get(), &name)
-                && name == entryName) {
-                return readCurrent(zip.get(), size);
+            if (unzGoToFilePos64(zip, &pos) == UNZ_OK && currentName(zip, &name) && name == entryName) {
+                return readCurrent(zip, size);
             }
-            return locate(zip.get(), entryName) ? readCurrent(zip.get(), size) : nullptr;
+            return locate(zip, entryName) ? readCurrent(zip, size) : nullptr;
         }
     }
     Archive zip = openArchive(zipPath);

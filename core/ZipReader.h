@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 // Reads entries of zip archives in place with minizip. Entry names are compared
 // whole and byte for byte (case and folders count), whatever their length.
@@ -14,6 +16,12 @@ public:
     // Whether the archive at the path holds an entry of exactly that name; false when
     // the archive is missing or does not open.
     static bool contains(const std::string& zipPath, const std::string& entryName);
+
+    // For each name in turn, the archives in turn: the first archive holding the
+    // name. True with the name's and the archive's index; false when none does.
+    // Each archive is checked for changes once per call.
+    static bool findFirst(const std::vector<std::string>& zipPaths, const std::vector<std::string>& names,
+                          size_t* nameIndex, size_t* pathIndex);
 
     // The entry's bytes in a buffer from malloc (the caller frees it) and their count
     // through `size` when not null; null, size untouched, when the archive or entry

@@ -2,8 +2,12 @@
 target_sources(characlock_core PRIVATE
   core/AppNativeDownload.cpp
   core/Cipher.cpp
+  core/DownloadManager.cpp
+  core/SSPlatformHooks.cpp
   core/Util.cpp
   core/UtilFile.cpp
+  core/UtilSearch.cpp
+  core/UtilSearchChara.cpp
   core/ZipReader.cpp
 )
 target_link_libraries(characlock_core PUBLIC picojson PkgConfig::MINIZIP)

@@ -76,7 +76,7 @@ JsonTableManager::JsonTableManager()
         picojson::object table;
         std::string text;
         // A missing or broken file leaves an empty table, so later tables keep their numbers.
-        if (name[0] != '\0' && Util::getFileToString(name, &text, Util::SearchResource)) {
+        if (name[0] != '\0' && Util::getFileToString(name, &text, Util::SEARCH_RESOURCE)) {
             std::string error;
             try {
                 (void)Util::parsePicojson<picojson::object>(text, &table, &error);

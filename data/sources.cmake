@@ -1,5 +1,9 @@
 # Sources of data/ in characlock_core.
 target_sources(characlock_core PRIVATE
+  data/DataManager.cpp
+  data/DataManagerDays.cpp
+  data/DataManagerDisplay.cpp
+  data/EventManager.cpp
   data/JsonDataConversion.cpp
   data/JsonTableManager.cpp
 )

@@ -245,7 +245,9 @@ HttpResponse HttpClient::perform(const HttpRequest& request, const Settings& set
     response.setResponseCode(code);
     if (result != CURLE_OK) {
         response.setErrorBuffer(error[0] != '\0' ? error : curl_easy_strerror(result));
-        Log::warning("HttpClient", request.getUrl() + ": " + response.getErrorBuffer());
+        if (!stopping_) {
+            Log::warning("HttpClient", request.getUrl() + ": " + response.getErrorBuffer());
+        }
         return response;
     }
     response.setSucceed(code >= 200 && code < 300);

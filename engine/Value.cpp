@@ -78,7 +78,7 @@ double doubleFromText(const std::string& s)
 
 } // namespace
 
-const Value Value::Null;
+const Value Value::Null{};
 
 Value::Value(int v) : type_(Type::Integer) { i_ = v; }
 Value::Value(double v) : type_(Type::Double) { d_ = v; }

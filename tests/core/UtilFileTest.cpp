@@ -1,6 +1,9 @@
 #include "core/Util.h"
 
+#include "android/AndroidDesktop.h"
+#include "core/AppNativeDownload.h"
 #include "engine/FileUtils.h"
+#include "engine/PlatformCall.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ZipPackBuilder.h"
 
@@ -70,8 +73,13 @@ protected:
         files->setResourceRoot(root);
         files->addSearchPath("json/");
         files->setWritablePath(writable);
+        android_desktop::registerAll();
     }
-    void TearDown() override { engine::FileUtils::destroyInstance(); }
+    void TearDown() override
+    {
+        engine::PlatformCall::reset();
+        engine::FileUtils::destroyInstance();
+    }
 
     static void put(const std::string& path, const std::string& text)
     {
@@ -152,6 +160,25 @@ TEST_F(UtilFileTest, GetFileDataReadsResourcesAndAbsolutePaths)
     EXPECT_EQ(size, -7);
 }
 
+TEST_F(UtilFileTest, TheDownloadFolderComesFromTheAndroidPart)
+{
+    put(writable + "download/pack.zip", "zip");
+    std::filesystem::create_directories(writable + "download/folder.zip");
+    EXPECT_EQ(AppNativeDownload::getResourceDownloadPath(), writable + "download");
+    EXPECT_TRUE(AppNativeDownload::fileExistsAtResourceDownloadPath("pack.zip"));
+    EXPECT_FALSE(AppNativeDownload::fileExistsAtResourceDownloadPath("other.zip"));
+    EXPECT_FALSE(AppNativeDownload::fileExistsAtResourceDownloadPath("folder.zip"));
+    put(writable + "escaped.zip", "zip");
+    for (const char* name : {"../escaped.zip", "./pack.zip", "sub/pack.zip", "..", ".", ""}) {
+        EXPECT_FALSE(AppNativeDownload::fileExistsAtResourceDownloadPath(name)) << name;
+    }
+
+    // Without the Android class the calls give their failure values.
+    engine::PlatformCall::reset();
+    EXPECT_EQ(AppNativeDownload::getResourceDownloadPath(), "");
+    EXPECT_FALSE(AppNativeDownload::fileExistsAtResourceDownloadPath("pack.zip"));
+}
+
 TEST_F(UtilFileTest, NamesNeverReachOutsideTheAllowedFolders)
 {
     put(dir.str() + "outside/secret.txt", "secret");
@@ -183,6 +210,52 @@ TEST_F(UtilFileTest, NamesNeverReachOutsideTheAllowedFolders)
         EXPECT_EQ(bytes != nullptr, c.allowed) << c.name;
         std::free(bytes);
     }
+}
+
+class UtilFileToStringTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(dir.str() + "json");
+        std::ofstream(dir.str() + "json/table.json", std::ios::binary) << "{\"a\":\"\xE3\x81\x82\"}";
+        std::ofstream(dir.str() + "json/empty.json", std::ios::binary);
+        auto* files = engine::FileUtils::getInstance();
+        files->setResourceRoot(dir.str());
+        files->setSearchPaths({"json/"});
+    }
+    void TearDown() override { engine::FileUtils::destroyInstance(); }
+
+    test_support::TempDir dir;
+};
+
+TEST_F(UtilFileToStringTest, ReadsResourceFilesBySearchPathOrAbsolutePath)
+{
+    std::string text = "old";
+    ASSERT_TRUE(Util::getFileToString("table.json", &text, Util::SEARCH_RESOURCE));
+    EXPECT_EQ(text, "{\"a\":\"\xE3\x81\x82\"}");
+    ASSERT_TRUE(Util::getFileToString(dir.str() + "json/empty.json", &text, Util::SEARCH_RESOURCE));
+    EXPECT_EQ(text, "");
+
+    long size = -7;
+    unsigned char* bytes = Util::getFileData(dir.str() + "json/table.json", &size);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(size, 11);
+    EXPECT_EQ(bytes[0], '{');
+    std::free(bytes);
+}
+
+TEST_F(UtilFileToStringTest, MissesLeaveTheOutputsUntouched)
+{
+    std::string text = "kept";
+    EXPECT_FALSE(Util::getFileToString("missing.json", &text, Util::SEARCH_RESOURCE));
+    EXPECT_FALSE(Util::getFileToString("", &text, Util::SEARCH_RESOURCE));
+    EXPECT_FALSE(Util::getFileToString("table.json", nullptr, Util::SEARCH_RESOURCE));
+    EXPECT_EQ(text, "kept");
+
+    long size = -7;
+    EXPECT_EQ(Util::getFileData("missing.json", &size), nullptr);
+    EXPECT_EQ(Util::getFileData(dir.str() + "json", &size), nullptr); // a directory
+    EXPECT_EQ(size, -7);
 }
 
 } // namespace

@@ -45,7 +45,7 @@ TEST_F(SampleResourcesTest, EveryTableFileIsAJsonObjectOnTheSearchPaths)
     for (const char* file : files) {
         SCOPED_TRACE(file);
         std::string text;
-        ASSERT_TRUE(Util::getFileToString(file, &text, Util::SearchResource));
+        ASSERT_TRUE(Util::getFileToString(file, &text, Util::SEARCH_RESOURCE));
         picojson::object table;
         std::string error;
         EXPECT_TRUE(Util::parsePicojson<picojson::object>(text, &table, &error)) << error;

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/Util.h"
+#include "data/EventManager.h"
+#include "engine/Types.h"
+
+#include <picojson.h>
+#include <string>
+
+// The hub of current state: the home character and its costume, the screen
+// variant and the layout corrections that depend on it, and logical days.
+class DataManager {
+public:
+    // The kind of a voice set: a content pack's "voice_type", 0 to 3.
+    enum VoiceType : int {};
+
+    // "chara_id" of the home character and the costume it wears; 0 until one is
+    // made current, and changed only through setNowChara / setNowCostume.
+    int nowCharaID = 0;
+    int nowCostumeID = 0;
+    EventManager eventManager;
+
+    // The screen variant 0-4 chosen at launch from the screen's shape; -1 none.
+    static int _displayMode;
+
+    static DataManager* getInstance();
+    static void releaseInstance();
+    virtual ~DataManager() = default;
+
+    // Loads every character's event table; once, after the JSON tables.
+    bool init();
+    bool setEventJsons();
+
+    // ---- Current character and costume -----------------------------------------
+
+    // Whether the character exists and has that (non-negative) costume.
+    bool validCharaID(int chara, int costume) const;
+    // Makes them current, records them in the save data and writes it with the new
+    // boot date; refused, nothing changed, for an unknown pair or a character
+    // without an event table.
+    bool setNowChara(int chara, int costume);
+    bool setNowCostume(int costume);
+    // The character marked as the default preinstalled one, in costume 0.
+    bool setDefaultPreinChara();
+    std::string getNowCharaName() const;
+
+    // ---- Screen-variant corrections ----------------------------------------------
+
+    // The element's sub-object for the current variant (owned by the element).
+    bool getMultResolutionToPicojson(picojson::object& element, picojson::object** sub) const;
+    // "rev_x", "rev_y", "rev_w", "rev_h" of that sub-object; zero without one.
+    engine::Rect getDisplayFixParam(picojson::object& element) const;
+    // No variant defines these; always zero.
+    engine::Size getDisplayFixTexParam(picojson::object& element) const;
+    engine::Rect getCharaDisplayFixParam(picojson::object& element) const;
+
+    // Registers the animation data file "<name>.ssbp" with the animation kit. Names
+    // longer than 250 bytes are refused (logged).
+    void addSSData(const std::string& name);
+
+    // ---- Logical days (05:00 to 05:00) -------------------------------------------
+
+    // Logical days from `from` to `to`; -1 when either year is below 1, -2 when
+    // `from` is later than `to`.
+    static int fewDaysPassed(const Util::Date& from, const Util::Date& to);
+    // fewDaysPassed(the character's situation set date, date); -3 when that date
+    // cannot be read.
+    int situationFewDaysPassed(const Util::Date& date, int chara) const;
+    // Stores now as the current character's boot date and writes the save file.
+    bool saveCharaBootDate();
+    // Stores the logical days skipped since the last boot when that count grew;
+    // true when it was stored.
+    bool updateDiffBoot();
+
+private:
+    DataManager() = default;
+
+    static DataManager* instance_;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/Value.h"
+
+#include <string>
+
+// Base of the branch records: typed views of one branch of the save tree that hold
+// no copy of it (every operation fetches the branch anew). Their setters change
+// memory only; save commits the whole tree.
+class SVBase {
+public:
+    virtual ~SVBase();
+
+    // Writes the whole save tree; false when the write failed.
+    bool save();
+
+protected:
+    SVBase() = default;
+    SVBase(const SVBase&) = delete;
+    SVBase& operator=(const SVBase&) = delete;
+
+    // One key of a branch that may be absent (null): setters give false without
+    // it, getters the missing value.
+    static engine::ValueMap* childDic(engine::ValueMap* branch, const std::string& key);
+    static bool storeInt(engine::ValueMap* branch, const std::string& key, int value);
+    static int readInt(engine::ValueMap* branch, const std::string& key, int missing);
+    static bool storeBool(engine::ValueMap* branch, const std::string& key, bool value);
+    static bool readBool(engine::ValueMap* branch, const std::string& key);
+};
+
+// The single instance of a record class, created on first use.
+template <class Record>
+class SVSingleton {
+public:
+    static Record* getInstance()
+    {
+        if (_instance == nullptr) {
+            _instance = new Record();
+        }
+        return _instance;
+    }
+
+    static void releaseInstance()
+    {
+        delete _instance;
+        _instance = nullptr;
+    }
+
+private:
+    static inline Record* _instance = nullptr;
+};

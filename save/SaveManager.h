@@ -1,0 +1,114 @@
+#pragma once
+
+#include "core/Util.h"
+#include "save/SaveFileUtil.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+// Owner of the one save tree and typed access to the branches that belong to no
+// branch record. Every operation changes or reads memory only; callers commit
+// with writeSaveData. Failure values: false, -1, "" or null, as each says.
+//
+// Dates are stored as "y/m/d/h/mi/s" text (the zero date means never); ids used
+// as keys take the five-digit form of getNumberSaveKey.
+class SaveManager : public SaveFileUtil {
+public:
+    static SaveManager* getInstance();
+    static void releaseInstance();
+
+    virtual ~SaveManager();
+    SaveManager(const SaveManager&) = delete;
+    SaveManager& operator=(const SaveManager&) = delete;
+
+    // The root of the tree.
+    engine::ValueMap& getSaveData() { return _saveData; }
+
+    // Writes the whole tree to the save file.
+    [[nodiscard]] bool writeSaveData();
+
+    // Top-level branches, or null when the key holds no dictionary / array.
+    engine::ValueMap* getSaveMapDic(const std::string& key);
+    engine::ValueVector* getSaveMapArray(const std::string& key);
+
+    // ---- Date text and number key ------------------------------------------
+
+    bool setSaveDateFormat(engine::ValueMap* dic, const std::string& key, const Util::Date& date);
+    // The zero date ("never").
+    bool setSaveDateFormat(engine::ValueMap* dic, const std::string& key);
+    // Six parts set every field but the weekday; three parts only year, month and
+    // day. False, date untouched, for a missing or empty text or another count.
+    bool getSaveDateFormat(Util::Date* date, engine::ValueMap* dic, const std::string& key);
+    // "%05d" of n; "" for a negative n.
+    static std::string getNumberSaveKey(int n);
+
+    // ---- Home character ----------------------------------------------------
+
+    bool setNowCharaID(int id);
+    int getNowCharaID();
+    bool setNowCostumeID(int id);
+    int getNowCostumeID();
+
+    // ---- Character records (by position in "base_characters") -------------
+
+    // Null for a negative id, one at or past the end, or without the array.
+    engine::ValueMap* getCharacter(int charaId);
+    bool setFavoriteValue(int value, int charaId);
+    int getFavoriteValue(int charaId);
+    // The sum limited to 0..30.
+    bool addFavoriteValue(int delta, int charaId);
+    bool setCharaBootDate(const Util::Date& date, int charaId);
+    bool getCharaBootDate(Util::Date* date, int charaId);
+    bool setCharaBootDiffDay(int days, int charaId);
+    int getCharaBootDiffDay(int charaId);
+    // Inserts (id, 1) for each stored voice-set id the map does not hold yet.
+    bool getRegistVoiceSet(std::map<int, int>* voiceSets, int charaId);
+    // Stores the map's keys in ascending order.
+    bool setRegistVoiceSet(const std::map<int, int>& voiceSets, int charaId);
+    engine::ValueMap* getSecret(int charaId);
+    engine::ValueMap* getSkinship(int charaId);
+
+    // ---- User --------------------------------------------------------------
+
+    engine::ValueMap* getUser();
+    std::string getUserID();
+    bool setPresentCount(int itemId, int count);
+    // 0 for an item never stored; -1 for a negative id or without the branch.
+    int getPresentCount(int itemId);
+    // The sum limited to 0..999.
+    bool addPresentCount(int itemId, int delta);
+    bool setPresentFavorite(int charaId, int itemId, bool favorite);
+    bool getPresentFavorite(int charaId, int itemId);
+
+    // ---- Server time -------------------------------------------------------
+
+    // Also stores now as the local time of the sync.
+    void setNTPDate(const Util::Date& date);
+    void getNTPDate(Util::Date* date);
+    void setLocalDate(const Util::Date& date);
+    void getLocalDate(Util::Date* date);
+
+    // ---- Content file list and downloaded packages -------------------------
+
+    engine::ValueMap* getPurchaseInfo();
+    bool setConnSuccFileListTime(uint64_t millis);
+    uint64_t getConnSuccFileListTime();
+    bool setDownloadDataVersion(const std::string& packageName, int version);
+    // -1 for an empty name or a package never stored.
+    int getDownloadDataVersion(const std::string& packageName);
+
+    // ---- "appli_info"/"force_update" ---------------------------------------
+
+    void setAppliVersionName(const std::string& versionName);
+    std::string getAppliVersionName();
+
+private:
+    SaveManager() = default;
+
+    engine::ValueMap* getForceUpdate();
+
+    static SaveManager* _instance;
+
+    engine::ValueMap _saveData;
+};
