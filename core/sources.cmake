@@ -1,8 +1,14 @@
 # Sources of core/ in characlock_core.
 target_sources(characlock_core PRIVATE
+  core/AppNativeAlarm.cpp
   core/AppNativeDownload.cpp
+  core/AppNativeFIR.cpp
+  core/AppNativePlatform.cpp
+  core/AppNativeSound.cpp
   core/Cipher.cpp
   core/DownloadManager.cpp
+  core/FirebaseManager.cpp
+  core/FirebaseSender.cpp
   core/SSPlatformHooks.cpp
   core/Util.cpp
   core/UtilFile.cpp
