@@ -1,7 +1,10 @@
 #include "engine/HttpClient.h"
 
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/Scheduler.h"
+#include "engine/SingletonRegistry.h"
 
 #include <curl/curl.h>
 
@@ -43,12 +46,16 @@ HttpClient* HttpClient::getInstance()
 {
     if (instance() == nullptr) {
         instance() = new HttpClient();
+        // Released with the other singletons; created after the director, it goes
+        // first, so no reply is queued on a scheduler that is gone.
+        SingletonRegistry::add("HttpClient", &HttpClient::destroyInstance);
     }
     return instance();
 }
 
 void HttpClient::destroyInstance()
 {
+    SingletonRegistry::remove(&HttpClient::destroyInstance);
     delete instance();
     instance() = nullptr;
 }
@@ -77,9 +84,16 @@ HttpClient::~HttpClient()
 
 void HttpClient::send(HttpRequest request)
 {
+    // Bound here, on the main thread, so the worker never looks for the director.
+    Deliver mainThread;
+    if (Director* director = Director::peekInstance()) {
+        mainThread = [scheduler = director->getScheduler()](std::function<void()> task) {
+            scheduler->runOnMainThread(std::move(task));
+        };
+    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        queue_.push_back(std::move(request));
+        queue_.push_back({std::move(request), deliver_ ? deliver_ : std::move(mainThread)});
         if (!worker_.joinable()) {
             worker_ = std::thread([this] { workerLoop(); });
         }
@@ -153,8 +167,9 @@ void HttpClient::workerLoop()
         if (stopping_) {
             break;
         }
-        HttpRequest request = std::move(queue_.front());
+        Pending pending = std::move(queue_.front());
         queue_.pop_front();
+        const HttpRequest& request = pending.request;
         busy_ = true;
         Settings settings = settings_;
         lock.unlock();
@@ -163,8 +178,8 @@ void HttpClient::workerLoop()
 
         lock.lock();
         if (!stopping_ && request.getResponseCallback()) {
-            if (deliver_) {
-                deliver_([callback = request.getResponseCallback(), response = std::move(response)] {
+            if (pending.deliver) {
+                pending.deliver([callback = request.getResponseCallback(), response = std::move(response)] {
                     callback(response);
                 });
             } else {

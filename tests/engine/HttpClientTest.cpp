@@ -1,6 +1,8 @@
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
+#include "engine/SingletonRegistry.h"
 
+#include "tests/support/HeadlessHarness.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TempDir.h"
 
@@ -221,6 +223,26 @@ TEST_F(HttpClientTest, RequestsRunInOrderAndShutdownDropsWhatIsQueued)
     }
     EXPECT_LE(deliveredBeforeStop, 5u);
     delivered_.clear();
+}
+
+// Without a replaced delivery the reply waits for a frame of the director that was
+// running when the request was sent, and the harness's tear-down stops the worker.
+TEST(HttpClientMainThreadTest, RepliesRunInTheFrameLoop)
+{
+    LoopbackServer server;
+    server.get("/a", 200, "a", "text/plain");
+    ASSERT_TRUE(server.start());
+    test_support::HeadlessHarness harness;
+    int replies = 0;
+    HttpRequest request;
+    request.setUrl(server.url("/a"));
+    request.setResponseCallback([&replies](const HttpResponse& r) { replies += r.isSucceed() ? 1 : 100; });
+    HttpClient::getInstance()->send(std::move(request));
+    ASSERT_TRUE(HttpClient::getInstance()->waitForWorker(std::chrono::seconds(20)));
+    EXPECT_EQ(replies, 0);
+    harness.stepFrame();
+    EXPECT_EQ(replies, 1);
+    EXPECT_TRUE(engine::SingletonRegistry::isRegistered("HttpClient"));
 }
 
 } // namespace
