@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <ctime>
 #include <stdexcept>
 
@@ -144,6 +145,10 @@ bool LoopbackServer::start()
     }
     // The socket already listens; connections wait in its backlog until the loop runs.
     thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // A stop before the loop runs would be missed and the join would hang.
+    for (int waited = 0; waited < 5000 && !server_->is_running(); ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return true;
 }
 
