@@ -382,6 +382,19 @@ TEST_F(ContentDownloadTest, FailureStates)
     }
 }
 
+TEST_F(ContentDownloadTest, RetryAfterTheListCouldNotBeFetchedStartsOver)
+{
+    useBuiltServer();
+    android_desktop::AppNativePlatformAndroid::setNetworkConnected(false);
+    manager.startDownload(std::string("common_res.zip"));
+    ASSERT_TRUE(waitForEvents(1));
+    android_desktop::AppNativePlatformAndroid::setNetworkConnected(true);
+    manager.retryDownload();
+    ASSERT_TRUE(waitForEvents(2));
+    EXPECT_EQ(screen.events, (Names{"state 0", "success"}));
+    EXPECT_TRUE(hasFile("common_res.zip"));
+}
+
 TEST_F(ContentDownloadTest, AFailedFileListFetchReportsMinusOne)
 {
     android_desktop::AppNativePlatformAndroid::setNetworkConnected(false);
