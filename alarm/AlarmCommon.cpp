@@ -1,6 +1,10 @@
 #include "alarm/AlarmCommon.h"
 
 #include "core/AppNativeAlarm.h"
+#include "core/Util.h"
+#include "data/DataManager.h"
+#include "data/EventManager.h"
+#include "save/SVOption.h"
 
 namespace {
 
@@ -71,4 +75,47 @@ void AlarmCommon::copyEditInfoFromSaveData(int kind, _tagEditInfo* info)
 {
     copyEditTypeInfoFromSaveData(kind, info);
     copyEditCommonInfoFromSaveData(info);
+}
+
+AlarmCommon::_tagSetResult AlarmCommon::setAlarm(int kind, int hour, int minute, int snooze, int weekMask)
+{
+    DataManager* data = DataManager::getInstance();
+    Util::Date date;
+    // Text the Android part cannot give leaves the date zeroed; the event choice
+    // then runs with it.
+    date.setFormat(AppNativeAlarm::getAlarmHowManyDate(hour, minute, weekMask), "/");
+    EventManager::_tagResult result;
+    if (data->getAlarmNoticeEvent(kind, &result, &date) == nullptr) {
+        return {};
+    }
+    // The previous registration of the kind goes first, so there is never a second one.
+    AppNativeAlarm::cancelAlarm(kind, false);
+    const std::string voice = data->getAlarmVoiceNoticeEvent(kind, result.group);
+    const int volume = SVOption::getInstance()->getCharaVol(data->nowCharaID);
+    _tagSetResult outcome;
+    outcome.eventFound = true;
+    outcome.scheduled =
+        AppNativeAlarm::setAlarm(kind, hour, minute, snooze, voice.c_str(), weekMask, result.group, volume);
+    return outcome;
+}
+
+AlarmCommon::_tagSetResult AlarmCommon::setAlarm(int kind)
+{
+    _tagEditInfo info;
+    copyEditInfoFromSaveData(kind, &info);
+    return setAlarm(kind, info.hour, info.minute, info.snooze, info.weekMask);
+}
+
+AlarmCommon::_tagSetResult AlarmCommon::setAlarm(int kind, int weekMask)
+{
+    _tagEditTypeInfo info;
+    copyEditTypeInfoFromSaveData(kind, &info);
+    return setAlarm(kind, info.hour, info.minute, info.snooze, weekMask);
+}
+
+AlarmCommon::_tagSetResult AlarmCommon::setAlarm(int kind, int hour, int minute, int snooze)
+{
+    _tagEditCommonInfo info;
+    copyEditCommonInfoFromSaveData(&info);
+    return setAlarm(kind, hour, minute, snooze, info.weekMask);
 }

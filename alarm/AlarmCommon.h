@@ -36,8 +36,28 @@ public:
     static bool checkOneWeek(int mask);
     static int convOneWeek(int mask);
 
+    // What a registration did: whether an alarm event exists for the next ring date
+    // (then the alarm was handed to the Android part), and the Android part's answer
+    // (scheduled or not). Tests as the event outcome.
+    struct _tagSetResult {
+        bool eventFound = false;
+        bool scheduled = false;
+        explicit operator bool() const { return eventFound; }
+    };
+
     // Read the Android store afresh.
     static void copyEditTypeInfoFromSaveData(int kind, _tagEditTypeInfo* info);
     static void copyEditCommonInfoFromSaveData(_tagEditCommonInfo* info);
     static void copyEditInfoFromSaveData(int kind, _tagEditInfo* info);
+
+    // Registers one alarm with the voice and group of the alarm event that plays on
+    // its next ring date and the current character's voice volume. Without such an
+    // event nothing is cancelled, stored or scheduled.
+    static _tagSetResult setAlarm(int kind, int hour, int minute, int snooze, int weekMask);
+    // With the stored time, snooze and week mask (the stored on/off state aside).
+    static _tagSetResult setAlarm(int kind);
+    // With the stored time and snooze.
+    static _tagSetResult setAlarm(int kind, int weekMask);
+    // With the stored week mask.
+    static _tagSetResult setAlarm(int kind, int hour, int minute, int snooze);
 };

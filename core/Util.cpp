@@ -525,3 +525,14 @@ bool Util::parsePicojson<picojson::object>(const std::string& text, picojson::ob
     }
     return true;
 }
+
+template <>
+bool Util::parsePicojson<picojson::object>(const std::string& name, picojson::object* out, std::string* error,
+                                           Util::SearchFile place)
+{
+    std::string text;
+    if (!getFileToString(name, &text, place)) {
+        return false;
+    }
+    return parsePicojson<picojson::object>(text, out, error);
+}

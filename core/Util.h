@@ -178,6 +178,10 @@ public:
     // Replaces *text with the resource's bytes; false for a null text, an empty name
     // or nothing read.
     static bool getFileToString(const std::string& name, std::string* text, SearchFile place);
+    // Reads the resource with getFileToString and parses it as parsePicojson does;
+    // false, *error untouched, when the resource is not read.
+    template <typename T>
+    static bool parsePicojson(const std::string& name, T* out, std::string* error, SearchFile place) = delete;
 
     // A file of the app's resource files (on the search paths, or an absolute path
     // inside the resource root, the download folder or the writable directory),
@@ -211,3 +215,6 @@ public:
 
 template <>
 bool Util::parsePicojson<picojson::object>(const std::string& text, picojson::object* out, std::string* error);
+template <>
+bool Util::parsePicojson<picojson::object>(const std::string& name, picojson::object* out, std::string* error,
+                                           Util::SearchFile place);

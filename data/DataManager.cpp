@@ -46,12 +46,13 @@ bool DataManager::setEventJsons()
             const picojson::object& row = value.get<picojson::object>();
             const int id = static_cast<int>(row.at("chara_id").get<double>());
             const std::string& file = row.at("event_file").get<std::string>();
-            std::string text;
             picojson::object parsed;
-            if (!Util::getFileToString(file, &text, Util::SEARCH_RESOURCE)
-                || !Util::parsePicojson(text, &parsed, nullptr)) {
+            std::string error;
+            if (!Util::parsePicojson(file, &parsed, &error, Util::SEARCH_RESOURCE)) {
+                // Shipped data: one bad table stops the load, and the log says which.
                 engine::Log::error(kTag, "cannot load the event table \"" + file + "\" of character "
-                                             + std::to_string(id));
+                                             + std::to_string(id) + ": "
+                                             + (error.empty() ? std::string("not readable") : error));
                 return false;
             }
             files[id] = std::move(parsed);

@@ -6,6 +6,7 @@
 
 #include <picojson.h>
 #include <string>
+#include <vector>
 
 // The hub of current state: the home character and its costume, the screen
 // variant and the layout corrections that depend on it, and logical days.
@@ -71,6 +72,45 @@ public:
     // Stores the logical days skipped since the last boot when that count grew;
     // true when it was stored.
     bool updateDiffBoot();
+
+    // ---- Event triggers ----------------------------------------------------------
+    // All draw for the current character and return a row owned by the event
+    // manager, or null.
+
+    // The trigger of an alarm kind: 1 going out, 2 bedtime, anything else wake-up.
+    static std::string getAlarmNoticeTypeToKey(int kind);
+    // Advances the rotation, then draws from the character's situation group for
+    // the date (today's, or the next one for a later logical day) among the
+    // registered voice sets, falling back to group 0 with the ordinary gate.
+    picojson::object* getSituationEvent(const Util::Date& date, const std::string& trigger, const char* sub,
+                                        EventManager::_tagResult* result);
+    picojson::object* getBootEvent();
+    // "隔日起動時" with the saved count of skipped days.
+    picojson::object* getDiffBootEvent();
+    // The notification event: in that group, or (negative group) the situation
+    // draw for the date, null without a date. The result is filled only by the
+    // situation draw.
+    picojson::object* getAlarmNoticeEvent(int kind, int group, EventManager::_tagResult* result, Util::Date* date);
+    picojson::object* getAlarmNoticeEvent(int kind, int group);
+    picojson::object* getAlarmNoticeEvent(int kind, EventManager::_tagResult* result, Util::Date* date);
+    // The event when the app is opened after the alarm; a negative group allows all.
+    picojson::object* getAlarmAfterEvent(int kind, int group);
+    // The "sound" of the row's first step as written; "" when the row has no steps.
+    static std::string getAlarmVoiceNoticeEvent(picojson::object& row);
+    // The voice of a freshly drawn notification event of that group; "" for none.
+    std::string getAlarmVoiceNoticeEvent(int kind, int group);
+
+    // ---- Situation rotation --------------------------------------------------------
+
+    // Appends, ascending, the distinct groups of the character's wake-up
+    // notification rows that pass with the registered voice sets; false for a
+    // null list or an unreadable registration.
+    bool registSituationGroup(std::vector<int>* groups, int chara);
+    // Once per logical day: today's group becomes the stored next one and a new
+    // next group is drawn from the bag, refilled when used up; saved. True when
+    // the rotation ran.
+    bool updateSituation(int chara);
+    bool updateSituation();
 
 private:
     DataManager() = default;

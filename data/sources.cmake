@@ -3,6 +3,8 @@ target_sources(characlock_core PRIVATE
   data/DataManager.cpp
   data/DataManagerDays.cpp
   data/DataManagerDisplay.cpp
+  data/DataManagerEvents.cpp
+  data/DataManagerSituation.cpp
   data/EventManager.cpp
   data/JsonDataConversion.cpp
   data/JsonTableManager.cpp

@@ -1,6 +1,7 @@
 #include "engine/AnimationKit.h"
 
 #include "engine/FileUtils.h"
+#include "engine/SingletonRegistry.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +45,7 @@ unsigned char* readFromSearchPaths(const char* name, const char*, unsigned long*
 void AnimationKit::initPlatform()
 {
     state().initialized = true;
+    SingletonRegistry::add("AnimationKit", &AnimationKit::shutdown);
 }
 
 bool AnimationKit::isPlatformInitialized()
@@ -53,6 +55,7 @@ bool AnimationKit::isPlatformInitialized()
 
 void AnimationKit::shutdown()
 {
+    SingletonRegistry::remove(&AnimationKit::shutdown);
     state() = KitState{};
 }
 

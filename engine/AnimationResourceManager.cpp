@@ -2,6 +2,7 @@
 
 #include "engine/AnimationKit.h"
 #include "engine/Log.h"
+#include "engine/SingletonRegistry.h"
 
 namespace engine {
 namespace {
@@ -35,12 +36,14 @@ AnimationResourceManager* AnimationResourceManager::getInstance()
 {
     if (instance() == nullptr) {
         instance() = new AnimationResourceManager();
+        SingletonRegistry::add("AnimationResourceManager", &AnimationResourceManager::destroyInstance);
     }
     return instance();
 }
 
 void AnimationResourceManager::destroyInstance()
 {
+    SingletonRegistry::remove(&AnimationResourceManager::destroyInstance);
     delete instance();
     instance() = nullptr;
 }

@@ -1,6 +1,10 @@
 #include "engine/BackgroundMusicPlayer.h"
 
+#include "engine/Director.h"
+#include "engine/FrameDriver.h"
+#include "engine/Scheduler.h"
 #include "engine/Log.h"
+#include "engine/SingletonRegistry.h"
 
 namespace engine {
 namespace {
@@ -11,18 +15,34 @@ BackgroundMusicPlayer*& instance()
     return player;
 }
 
+constexpr const char* kTickKey = "engine.music";
+
 } // namespace
 
 BackgroundMusicPlayer* BackgroundMusicPlayer::getInstance()
 {
     if (instance() == nullptr) {
         instance() = new BackgroundMusicPlayer();
+        // Stamps and ends are on the engine's virtual clock.
+        instance()->clock_ = Director::getInstance()->getScheduler()->getTotalTime();
+        SingletonRegistry::add("BackgroundMusicPlayer", &BackgroundMusicPlayer::destroyInstance);
     }
+    // Also after the director was replaced: the player follows the current one.
+    FrameDriver::ensure(instance(), kTickKey, [](float dt) {
+        if (instance() != nullptr) {
+            instance()->advance(dt);
+        }
+    });
     return instance();
 }
 
 void BackgroundMusicPlayer::destroyInstance()
 {
+    if (instance() == nullptr) {
+        return;
+    }
+    SingletonRegistry::remove(&BackgroundMusicPlayer::destroyInstance);
+    FrameDriver::remove(instance(), kTickKey);
     delete instance();
     instance() = nullptr;
 }

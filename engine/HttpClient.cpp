@@ -46,8 +46,6 @@ HttpClient* HttpClient::getInstance()
 {
     if (instance() == nullptr) {
         instance() = new HttpClient();
-        // Released with the other singletons; created after the director, it goes
-        // first, so no reply is queued on a scheduler that is gone.
         SingletonRegistry::add("HttpClient", &HttpClient::destroyInstance);
     }
     return instance();
@@ -55,6 +53,9 @@ HttpClient* HttpClient::getInstance()
 
 void HttpClient::destroyInstance()
 {
+    if (instance() == nullptr) {
+        return;
+    }
     SingletonRegistry::remove(&HttpClient::destroyInstance);
     delete instance();
     instance() = nullptr;
@@ -67,6 +68,10 @@ HttpClient::HttpClient()
     if (globalInit != CURLE_OK) {
         Log::error("HttpClient", "libcurl initialisation failed");
     }
+    // The worker posts to this scheduler, so the client must go before its director:
+    // made after the director, the singleton registry releases it first.
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    deliver_ = [scheduler](std::function<void()> task) { scheduler->runOnMainThread(std::move(task)); };
 }
 
 HttpClient::~HttpClient()
@@ -84,16 +89,9 @@ HttpClient::~HttpClient()
 
 void HttpClient::send(HttpRequest request)
 {
-    // Bound here, on the main thread, so the worker never looks for the director.
-    Deliver mainThread;
-    if (Director* director = Director::peekInstance()) {
-        mainThread = [scheduler = director->getScheduler()](std::function<void()> task) {
-            scheduler->runOnMainThread(std::move(task));
-        };
-    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        queue_.push_back({std::move(request), deliver_ ? deliver_ : std::move(mainThread)});
+        queue_.push_back(std::move(request));
         if (!worker_.joinable()) {
             worker_ = std::thread([this] { workerLoop(); });
         }
@@ -167,9 +165,8 @@ void HttpClient::workerLoop()
         if (stopping_) {
             break;
         }
-        Pending pending = std::move(queue_.front());
+        HttpRequest request = std::move(queue_.front());
         queue_.pop_front();
-        const HttpRequest& request = pending.request;
         busy_ = true;
         Settings settings = settings_;
         lock.unlock();
@@ -178,8 +175,8 @@ void HttpClient::workerLoop()
 
         lock.lock();
         if (!stopping_ && request.getResponseCallback()) {
-            if (pending.deliver) {
-                pending.deliver([callback = request.getResponseCallback(), response = std::move(response)] {
+            if (deliver_) {
+                deliver_([callback = request.getResponseCallback(), response = std::move(response)] {
                     callback(response);
                 });
             } else {

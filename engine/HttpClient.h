@@ -47,9 +47,8 @@ public:
     // its callback queued for the main thread; false on timeout.
     bool waitForWorker(std::chrono::milliseconds timeout);
 
-    // Where finished requests go; by default the main-thread queue of the
-    // director's scheduler at the time of send (a request sent without a director
-    // has its reply dropped). Tests of the worker alone may replace it.
+    // Where finished requests go; by default the scheduler's main-thread queue.
+    // Tests of the worker alone may replace it.
     using Deliver = std::function<void(std::function<void()>)>;
     void setDeliver(Deliver deliver);
 
@@ -64,18 +63,13 @@ private:
         int readTimeout = 60;
     };
 
-    struct Pending {
-        HttpRequest request;
-        Deliver deliver;
-    };
-
     void workerLoop();
     HttpResponse perform(const HttpRequest& request, const Settings& settings);
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
-    std::deque<Pending> queue_;
+    std::deque<HttpRequest> queue_;
     Settings settings_;
     Deliver deliver_;
     std::thread worker_;

@@ -1,6 +1,7 @@
 #include "engine/PlatformCall.h"
 
 #include "engine/Log.h"
+#include "engine/SingletonRegistry.h"
 
 #include <map>
 #include <mutex>
@@ -53,12 +54,16 @@ bool PlatformCall::registerStaticMethod(const std::string& className, const std:
     auto method = std::make_shared<PlatformMethod>(PlatformMethod{std::move(*parsed), std::move(handler)});
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
+    if (r.methods.empty()) {
+        SingletonRegistry::add("PlatformCall", &PlatformCall::reset);
+    }
     r.methods[Key(className, methodName, signature)] = std::move(method);
     return true;
 }
 
 void PlatformCall::reset()
 {
+    SingletonRegistry::remove(&PlatformCall::reset);
     Registry& r = registry();
     {
         std::lock_guard<std::mutex> lock(r.mutex);

@@ -38,8 +38,7 @@ private:
 // The desktop's static-method lookup, in place of the phone's class loader: the
 // Android stand-in registers handlers keyed by (class path in slash form, method
 // name, type signature), the system looks them up and calls them with typed
-// arguments. Used on the engine's main thread; registration is also safe from
-// other threads.
+// arguments. Main thread only, like the calls it stands in for.
 class PlatformCall {
 public:
     using Handler = std::function<PlatformValue(const std::vector<PlatformValue>& args)>;

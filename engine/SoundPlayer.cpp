@@ -1,6 +1,10 @@
 #include "engine/SoundPlayer.h"
 
+#include "engine/Director.h"
+#include "engine/FrameDriver.h"
+#include "engine/Scheduler.h"
 #include "engine/Log.h"
+#include "engine/SingletonRegistry.h"
 
 namespace engine {
 namespace {
@@ -14,18 +18,34 @@ SoundPlayer*& instance()
 // Rounding of summed frame steps must not hold a sound back by a frame.
 constexpr double kEndSlack = 1e-6;
 
+constexpr const char* kTickKey = "engine.sound";
+
 } // namespace
 
 SoundPlayer* SoundPlayer::getInstance()
 {
     if (instance() == nullptr) {
         instance() = new SoundPlayer();
+        // Stamps and ends are on the engine's virtual clock.
+        instance()->clock_ = Director::getInstance()->getScheduler()->getTotalTime();
+        SingletonRegistry::add("SoundPlayer", &SoundPlayer::destroyInstance);
     }
+    // Also after the director was replaced: the player follows the current one.
+    FrameDriver::ensure(instance(), kTickKey, [](float dt) {
+        if (instance() != nullptr) {
+            instance()->advance(dt);
+        }
+    });
     return instance();
 }
 
 void SoundPlayer::destroyInstance()
 {
+    if (instance() == nullptr) {
+        return;
+    }
+    SingletonRegistry::remove(&SoundPlayer::destroyInstance);
+    FrameDriver::remove(instance(), kTickKey);
     delete instance();
     instance() = nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "android/AndroidDesktop.h"
 #include "core/AppNativeDownload.h"
+#include "core/ZipReader.h"
 #include "engine/FileUtils.h"
 #include "engine/PlatformCall.h"
 #include "tests/support/TempDir.h"
@@ -77,6 +78,7 @@ protected:
     }
     void TearDown() override
     {
+        ZipReader::clearCache();
         engine::PlatformCall::reset();
         engine::FileUtils::destroyInstance();
     }

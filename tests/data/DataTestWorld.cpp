@@ -17,9 +17,7 @@
 
 namespace data_test {
 
-using engine::Value;
 using engine::ValueMap;
-using engine::ValueVector;
 
 namespace {
 
@@ -47,18 +45,6 @@ const char* const kResourceTable = R"({
 
 } // namespace
 
-Util::Date makeDate(int year, int month, int day, int hour, int minute, int second)
-{
-    Util::Date date;
-    date.year = year;
-    date.month = month;
-    date.day = day;
-    date.hour = hour;
-    date.minute = minute;
-    date.second = second;
-    return date;
-}
-
 void DataTestWorld::SetUp()
 {
     root = dir.str() + "res/";
@@ -81,20 +67,7 @@ void DataTestWorld::SetUp()
     android_desktop::registerAll();
     engine::DeviceClock::setFixedMillis(kNowMillis);
 
-    const Value zeroDate("0/0/0/0/0/0");
-    const ValueMap chara{
-        {"boot", zeroDate},
-        {"diffday", Value(0)},
-        {"situation", Value(ValueMap{{"set_date", zeroDate}})},
-    };
-    tree() = ValueMap{
-        {"now_chara_id", Value(0)},
-        {"now_costume_id", Value(0)},
-        {"base_characters", Value(ValueVector(4, Value(chara)))},
-        {"costume", Value(ValueMap{{"unlocks", Value(ValueMap{})},
-                                   {"selects", Value(ValueMap{})},
-                                   {"notices", Value(ValueMap{})}})},
-    };
+    tree() = save_test::defaultTree(4);
 }
 
 void DataTestWorld::TearDown()

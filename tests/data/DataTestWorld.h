@@ -2,6 +2,7 @@
 
 #include "core/Util.h"
 #include "engine/Value.h"
+#include "tests/save/SaveTestFixture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +12,11 @@
 namespace data_test {
 
 // 2024-03-05 07:08:09 in Asia/Tokyo.
-constexpr int64_t kNowMillis = 1709590089LL * 1000;
-
-Util::Date makeDate(int year, int month, int day, int hour, int minute, int second);
+using save_test::kNowMillis;
+using save_test::makeDate;
 
 // Master data of four characters, their event tables, a resource table, the
-// download folder and a save tree with one record per character:
+// download folder and the start-up save tree for four characters:
 //   0 "akari"   costumes 0, 1      default preinstalled, event table
 //   1 "tsubame" costumes 0, 2      event table
 //   2 "shion"   no costume list    event table

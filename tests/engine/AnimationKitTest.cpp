@@ -1,7 +1,12 @@
 #include "engine/AnimationKit.h"
 #include "engine/AnimationPlayer.h"
+#include "engine/AnimationPlayerNode.h"
 #include "engine/AnimationResourceManager.h"
 #include "engine/FileUtils.h"
+#include "engine/Scene.h"
+#include "engine/SingletonRegistry.h"
+
+#include "tests/support/HeadlessHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +37,10 @@ protected:
     void SetUp() override
     {
         files_["menu/btn.ssbp"] = kButtonData;
+        installHooks();
+    }
+    void installHooks()
+    {
         AnimationKit::initPlatform();
         AnimationKit::setFileOpenHook([this](const char* name, const char* mode, unsigned long* size) {
             opened_.push_back(std::string(name) + ":" + mode);
@@ -53,8 +62,7 @@ protected:
     }
     void TearDown() override
     {
-        AnimationResourceManager::destroyInstance();
-        AnimationKit::shutdown();
+        engine::SingletonRegistry::releaseAll();
         engine::FileUtils::destroyInstance();
     }
 
@@ -167,6 +175,34 @@ TEST_F(AnimationKitTest, WithoutHooksFilesComeFromTheSearchPathsAndNoTextureLoad
     AnimationKit::initPlatform();
     EXPECT_FALSE(AnimationKit::openFile("no/such/file.ssbp").has_value());
     EXPECT_EQ(AnimationKit::loadTexture("btn_cells.png", 0, 1), 0);
+}
+
+// The player node advances its player on the frame loop and may be removed by its end notice.
+TEST_F(AnimationKitTest, PlayerNodeRunsOnTheFrameLoop)
+{
+    test_support::HeadlessHarness harness; // starts from released singletons
+    installHooks();
+    AnimationResourceManager own;
+    ASSERT_TRUE(own.registerData("menu/btn.ssbp", "own"));
+    engine::Scene* scene = harness.runNewScene();
+
+    auto* node = engine::AnimationPlayerNode::create(&own);
+    ASSERT_NE(node, nullptr);
+    ASSERT_TRUE(node->getPlayer()->setData("own"));
+    EXPECT_FALSE(AnimationResourceManager::getInstance()->isRegistered("own"));
+    int ends = 0;
+    node->getPlayer()->setPlayEndCallback([&](AnimationPlayer*) {
+        ++ends;
+        node->removeFromParent();
+    });
+    ASSERT_TRUE(node->getPlayer()->play("button/pressed", 1, 0)); // 2 frames at 10 fps
+    scene->addChild(node);
+    harness.stepFrames(6); // 0.1 s
+    EXPECT_EQ(node->getPlayer()->getFrameNo(), 1);
+    harness.stepFrames(12);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    harness.stepFrames(2);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
-#include "engine/HttpClient.h"
 #include "engine/SingletonRegistry.h"
+#include "engine/HttpClient.h"
 
 #include "tests/support/HeadlessHarness.h"
 #include "tests/support/LoopbackServer.h"
@@ -39,7 +40,7 @@ protected:
     }
     void TearDown() override
     {
-        HttpClient::destroyInstance();
+        engine::SingletonRegistry::releaseAll();
         engine::FileUtils::destroyInstance();
     }
 
@@ -225,24 +226,36 @@ TEST_F(HttpClientTest, RequestsRunInOrderAndShutdownDropsWhatIsQueued)
     delivered_.clear();
 }
 
-// Without a replaced delivery the reply waits for a frame of the director that was
-// running when the request was sent, and the harness's tear-down stops the worker.
-TEST(HttpClientMainThreadTest, RepliesRunInTheFrameLoop)
+// Through the engine: replies wait in the scheduler's main-thread queue.
+class HttpClientFrameTest : public test_support::HeadlessFixture {};
+
+TEST_F(HttpClientFrameTest, CompletionRunsOnlyWhenTheFrameLoopSteps)
 {
     LoopbackServer server;
-    server.get("/a", 200, "a", "text/plain");
+    server.get("/data/get_date.json", 200, "{}", "application/json");
     ASSERT_TRUE(server.start());
-    test_support::HeadlessHarness harness;
-    int replies = 0;
+    int calls = 0;
+    std::string headers;
     HttpRequest request;
-    request.setUrl(server.url("/a"));
-    request.setResponseCallback([&replies](const HttpResponse& r) { replies += r.isSucceed() ? 1 : 100; });
+    request.setUrl(server.url("/data/get_date.json"));
+    request.setResponseCallback([&](const HttpResponse& response) {
+        ++calls;
+        headers = text(response.getResponseHeader());
+        EXPECT_TRUE(response.isSucceed());
+    });
     HttpClient::getInstance()->send(std::move(request));
     ASSERT_TRUE(HttpClient::getInstance()->waitForWorker(std::chrono::seconds(20)));
-    EXPECT_EQ(replies, 0);
-    harness.stepFrame();
-    EXPECT_EQ(replies, 1);
-    EXPECT_TRUE(engine::SingletonRegistry::isRegistered("HttpClient"));
+    EXPECT_EQ(calls, 0); // the reply is in, the frame has not come
+
+    harness().director()->stopAnimation();
+    harness().stepFrames(10);
+    EXPECT_EQ(calls, 0); // held while the loop is stopped
+    harness().director()->startAnimation();
+    harness().stepFrame();
+    EXPECT_EQ(calls, 1);
+    EXPECT_NE(headers.find("Date: "), std::string::npos);
+    harness().stepFrames(5);
+    EXPECT_EQ(calls, 1);
 }
 
 } // namespace

@@ -144,20 +144,32 @@ bool LoopbackServer::start()
         return false;
     }
     // The socket already listens; connections wait in its backlog until the loop runs.
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-    // A stop before the loop runs would be missed and the join would hang.
-    for (int waited = 0; waited < 5000 && !server_->is_running(); ++waited) {
+    loopEnded_ = false;
+    thread_ = std::thread([this] {
+        server_->listen_after_bind();
+        loopEnded_ = true;
+    });
+    for (int i = 0; i < 2000 && !server_->is_running(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return true;
+    return server_->is_running();
 }
 
 void LoopbackServer::stop()
 {
-    if (thread_.joinable()) {
-        server_->stop();
-        thread_.join();
+    if (!thread_.joinable()) {
+        return;
     }
+    // A stop before the loop has started would be lost: send it once the loop runs.
+    bool stopSent = false;
+    while (!loopEnded_) {
+        if (!stopSent && server_->is_running()) {
+            server_->stop();
+            stopSent = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    thread_.join();
 }
 
 std::string LoopbackServer::url(const std::string& path) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -58,6 +59,7 @@ private:
     Scheme scheme_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
+    std::atomic<bool> loopEnded_{false};
     std::string certificatePath_;
     int port_ = -1;
     mutable std::mutex mutex_;

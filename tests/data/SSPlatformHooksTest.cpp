@@ -1,27 +1,18 @@
 #include "core/SSPlatformHooks.h"
 
-#include "android/AndroidDesktop.h"
-#include "core/DownloadManager.h"
-#include "core/ZipReader.h"
 #include "data/DataManager.h"
-#include "data/JsonTableManager.h"
 #include "engine/AnimationKit.h"
 #include "engine/AnimationResourceManager.h"
-#include "engine/FileUtils.h"
 #include "engine/Image.h"
-#include "engine/PlatformCall.h"
+#include "engine/Log.h"
 #include "engine/TextureCache.h"
-#include "save/SVCostume.h"
-#include "save/SaveManager.h"
+#include "tests/data/DataTestWorld.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/ZipPackBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -35,20 +26,14 @@ std::string smallPng()
     return std::string(png.begin(), png.end());
 }
 
-class SSPlatformHooksTest : public ::testing::Test {
+// Textures and animation data come from the common pack, read for the current character.
+class SSPlatformHooksTest : public data_test::DataTestWorld {
 protected:
     void SetUp() override
     {
-        root = dir.str() + "res/";
-        std::filesystem::create_directories(root + "image");
-        put(root + "image/cells.png", smallPng());
-        put(root + "image/broken.png", "not a picture");
-        auto* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(root);
-        files->setSearchPaths({"image/"});
-        files->setWritablePath(dir.str() + "save/");
-        android_desktop::registerAll();
+        DataTestWorld::SetUp();
         engine::Log::setMinimumLevel(engine::LogLevel::Debug);
+        pack.add("cells.png", smallPng()).add("broken.png", "not a picture");
     }
     void TearDown() override
     {
@@ -58,29 +43,19 @@ protected:
         engine::TextureCache::destroyInstance();
         engine::Image::setPNGPremultipliedAlphaEnabled(true);
         engine::Log::setMinimumLevel(engine::LogLevel::Info);
-        DataManager::releaseInstance();
-        SVCostume::releaseInstance();
-        SaveManager::releaseInstance();
-        JsonTableManager::releaseInstance();
-        DownloadManager::releaseInstance();
-        ZipReader::clearCache();
-        engine::PlatformCall::reset();
-        engine::FileUtils::destroyInstance();
+        DataTestWorld::TearDown();
     }
-    static void put(const std::string& path, const std::string& bytes)
-    {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
+    void writePack() { ASSERT_TRUE(pack.write(download + "common.zip")); }
     static Texture2D* slotTexture(const char* name) { return engine::TextureCache::getInstance()->getTextureForKey(name); }
 
-    test_support::TempDir dir;
+    test_support::ZipPackBuilder pack;
     test_support::LogCapture log;
-    std::string root;
 };
 
 TEST_F(SSPlatformHooksTest, FileOpenReadsThroughTheLookup)
 {
-    put(root + "image/menu.bin", test_support::scramble("animation data"));
+    pack.addScrambled("menu.bin", "animation data");
+    writePack();
     unsigned long size = 99;
     unsigned char* bytes = SSFileOpen("menu.ssbp", "rb", &size);
     ASSERT_NE(bytes, nullptr);
@@ -105,6 +80,7 @@ TEST_F(SSPlatformHooksTest, TextureLoadAppliesTheKitsModes)
         {1, 1, Texture2D::Wrap::Repeat, Texture2D::Filter::Linear},
         {2, 0, Texture2D::Wrap::MirroredRepeat, Texture2D::Filter::Nearest},
     };
+    writePack();
     long expectedHandle = 1;
     for (const Case& c : cases) {
         const long handle = SSTextureLoad("cells.png", c.wrap, c.filter);
@@ -120,6 +96,7 @@ TEST_F(SSPlatformHooksTest, TextureLoadAppliesTheKitsModes)
 
 TEST_F(SSPlatformHooksTest, TexturesKeepStraightAlphaAndTheSwitchIsRestored)
 {
+    writePack();
     ASSERT_TRUE(engine::Image::isPNGPremultipliedAlphaEnabled());
     ASSERT_GT(SSTextureLoad("cells.png", 0, 1), 0);
     EXPECT_TRUE(engine::Image::isPNGPremultipliedAlphaEnabled());
@@ -131,6 +108,7 @@ TEST_F(SSPlatformHooksTest, TexturesKeepStraightAlphaAndTheSwitchIsRestored)
 
 TEST_F(SSPlatformHooksTest, FailedLoadsGiveZeroAndStillAdvance)
 {
+    writePack();
     EXPECT_EQ(SSTextureLoad("absent.png", 0, 1), 0);
     EXPECT_EQ(SSTextureLoad("broken.png", 0, 1), 0);
     EXPECT_TRUE(log.contains("テクスチャの読み込み失敗\n"));
@@ -140,6 +118,7 @@ TEST_F(SSPlatformHooksTest, FailedLoadsGiveZeroAndStillAdvance)
 
 TEST_F(SSPlatformHooksTest, AFullRingRefusesTheOccupiedSlotAndMovesOn)
 {
+    writePack();
     for (long i = 1; i <= 512; ++i) {
         ASSERT_EQ(SSTextureLoad("cells.png", 0, 1), i);
     }
@@ -154,6 +133,7 @@ TEST_F(SSPlatformHooksTest, AFullRingRefusesTheOccupiedSlotAndMovesOn)
 
 TEST_F(SSPlatformHooksTest, ReleaseEmptiesTheSlotAndTheCacheEntry)
 {
+    writePack();
     const long handle = SSTextureLoad("cells.png", 0, 1);
     ASSERT_GT(handle, 0);
     Texture2D* texture = slotTexture("cells.png");
@@ -167,8 +147,9 @@ TEST_F(SSPlatformHooksTest, ReleaseEmptiesTheSlotAndTheCacheEntry)
 
 TEST_F(SSPlatformHooksTest, TheKitLoadsAndGivesBackItsTexturesThroughTheHooks)
 {
-    put(root + "image/menu.ssbp", R"({"format": "characlock-parts-animation", "textures": ["cells.png"],
+    pack.add("menu.ssbp", R"({"format": "characlock-parts-animation", "textures": ["cells.png"],
         "animations": {"menu/on": {"canvas": [10, 10]}}})");
+    writePack();
     engine::AnimationKit::initPlatform();
     SSInstallPlatformHooks();
     DataManager::getInstance()->addSSData("menu");

@@ -1,0 +1,184 @@
+// The event tables of the sample characters: complete rows, voices that exist
+// where the lookup finds them, and every trigger answered through the real choice.
+#include "data/DataManager.h"
+
+#include "android/AndroidDesktop.h"
+#include "core/DownloadManager.h"
+#include "core/ZipReader.h"
+#include "data/JsonDataConversion.h"
+#include "data/JsonTableManager.h"
+#include "engine/DeviceClock.h"
+#include "engine/FileUtils.h"
+#include "engine/OggDuration.h"
+#include "engine/PlatformCall.h"
+#include "save/SVCostume.h"
+#include "save/SVOption.h"
+#include "save/SVSituation.h"
+#include "save/SaveManager.h"
+#include "tests/save/SaveTestFixture.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/ZipPackBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kCharaNames[] = {"akari", "tsubame", "shion"};
+
+class SampleEventTablesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto* files = engine::FileUtils::getInstance();
+        files->setResourceRoot(test_support::resourceDir());
+        files->setWritablePath(writable.str());
+        files->setSearchPaths({"image/", "image/in_bg/", "image/in_character/", "json/", "json/scene/",
+                               "json/script/", "json/download/", "sample/", "text/", "text/about/"});
+        fs::create_directories(writable.path() / "download");
+        android_desktop::registerAll();
+        engine::DeviceClock::setFixedMillis(save_test::kNowMillis);
+        SaveManager::getInstance()->getSaveData() = save_test::defaultTree(3);
+        JsonTableManager::getInstance();
+        ASSERT_TRUE(data()->init());
+    }
+    void TearDown() override
+    {
+        DataManager::releaseInstance();
+        SVOption::releaseInstance();
+        SVSituation::releaseInstance();
+        SVCostume::releaseInstance();
+        SaveManager::releaseInstance();
+        JsonTableManager::releaseInstance();
+        DownloadManager::releaseInstance();
+        ZipReader::clearCache();
+        engine::PlatformCall::reset();
+        engine::FileUtils::destroyInstance();
+        engine::DeviceClock::useSystemClock();
+    }
+
+    // Zips every pack folder of the sample set into the download folder.
+    void downloadAllPacks() const
+    {
+        for (const auto& folder : fs::directory_iterator(packsDir())) {
+            test_support::ZipPackBuilder pack;
+            for (const auto& file : fs::directory_iterator(folder.path())) {
+                std::ifstream in(file.path(), std::ios::binary);
+                pack.add(file.path().filename().string(),
+                         std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+            }
+            ASSERT_TRUE(pack.write((writable.path() / "download" / (folder.path().filename().string() + ".zip")).string()));
+        }
+    }
+
+    static fs::path packsDir() { return fs::path(test_support::resourceDir()) / "packs"; }
+    static DataManager* data() { return DataManager::getInstance(); }
+    static picojson::array& rows(int chara) { return *data()->eventManager.getEventList(chara); }
+    static std::vector<int> groups(int chara)
+    {
+        std::vector<int> found;
+        EXPECT_TRUE(data()->registSituationGroup(&found, chara));
+        return found;
+    }
+
+    test_support::TempDir writable;
+};
+
+TEST_F(SampleEventTablesTest, EveryRowIsCompleteAndItsVoicesExistWhereTheyBelong)
+{
+    for (int chara = 0; chara < 3; ++chara) {
+        SCOPED_TRACE(kCharaNames[chara]);
+        std::set<std::string> actions;
+        for (const picojson::value& value : rows(chara)) {
+            const picojson::object& row = value.get<picojson::object>();
+            const std::string& action = row.at("アクション名").get<std::string>();
+            SCOPED_TRACE(action);
+            EXPECT_TRUE(actions.insert(action).second) << "duplicate action";
+            EXPECT_GT(EventManager::getActionNumber(row), 0);
+            EXPECT_FALSE(row.at("イベント名").get<picojson::object>().empty());
+
+            // Every row names a pack of its own character.
+            const std::string& pack = row.at("セーブパック名").get<std::string>();
+            EXPECT_EQ(JsonDataConversion::getPurchaseNameToCharaName(pack), kCharaNames[chara]);
+            const bool base = (JsonDataConversion::getPurchaseItemType(pack) & 1) != 0;
+            const fs::path folder = base ? fs::path(test_support::resourceDir()) / "sample" : packsDir() / pack;
+
+            const picojson::array& steps = row.at("events").get<picojson::array>();
+            EXPECT_FALSE(steps.empty());
+            for (const picojson::value& stepValue : steps) {
+                const picojson::object& step = stepValue.get<picojson::object>();
+                EXPECT_FALSE(step.at("details").get<picojson::array>().empty());
+                const fs::path voice = folder / Util::getSoundFileName(chara, step.at("sound").get<std::string>());
+                const std::optional<double> seconds = engine::OggDuration::read(voice.string());
+                ASSERT_TRUE(seconds.has_value()) << voice;
+                EXPECT_GT(*seconds, 0.3);
+            }
+        }
+    }
+}
+
+TEST_F(SampleEventTablesTest, EveryTriggerHasAPlayableEventForEveryCharacter)
+{
+    downloadAllPacks();
+    SVOption::getInstance()->setBirthday(3, 5);
+    const std::pair<const char*, const char*> triggers[] = {
+        {"起動時", nullptr}, {"タッチ時", nullptr}, {"誕生日", nullptr}, {"キャラ切替時", nullptr},
+        {"贈り物", "良い"}, {"贈り物", "普通"},
+        {"アラーム通知時（おはよう）", "通知した瞬間"}, {"アラーム通知時（おはよう）", "アプリを起動した時"},
+        {"アラーム通知時（おでかけ）", "通知した瞬間"}, {"アラーム通知時（おでかけ）", "アプリを起動した時"},
+        {"アラーム通知時（おやすみ）", "通知した瞬間"}, {"アラーム通知時（おやすみ）", "アプリを起動した時"},
+    };
+    // The touch game draws in its situation and skips the registration test.
+    const EventManager::_tagOption touchGame{0, 1, false, true};
+    const std::pair<const char*, const char*> touchTriggers[] = {
+        {"触れ合う（開始）", nullptr}, {"触れ合う（タッチ）", "良い"}, {"触れ合う（タッチ）", "普通"},
+        {"触れ合う（タッチ）", "悪い"}, {"触れ合う（結果）", "良い"}, {"触れ合う（結果）", "普通"},
+        {"触れ合う（結果）", "悪い"},
+    };
+    for (int chara = 0; chara < 3; ++chara) {
+        SCOPED_TRACE(kCharaNames[chara]);
+        ASSERT_TRUE(data()->setNowChara(chara, 0));
+        for (auto [trigger, sub] : triggers) {
+            EXPECT_NE(data()->eventManager.getEvent(chara, trigger, sub), nullptr) << trigger << (sub ? sub : "");
+        }
+        for (auto [trigger, sub] : touchTriggers) {
+            EXPECT_NE(data()->eventManager.getEvent(chara, trigger, sub, &touchGame), nullptr)
+                << trigger << (sub ? sub : "");
+        }
+        EXPECT_NE(data()->getBootEvent(), nullptr);
+        ASSERT_TRUE(SaveManager::getInstance()->setCharaBootDiffDay(7, chara));
+        EXPECT_NE(data()->getDiffBootEvent(), nullptr);
+        ASSERT_TRUE(SaveManager::getInstance()->setCharaBootDiffDay(0, chara));
+        EXPECT_EQ(data()->getDiffBootEvent(), nullptr) << "a skipped-days event must need skipped days";
+        EXPECT_FALSE(data()->getAlarmVoiceNoticeEvent(0, 0).empty());
+    }
+}
+
+TEST_F(SampleEventTablesTest, VoiceSetRowsNeedTheirDownloadedPack)
+{
+    const EventManager::_tagOption touchGame{0, 1, false, true};
+    EXPECT_EQ(data()->eventManager.getEvent(0, "触れ合う（タッチ）", "良い", &touchGame), nullptr);
+    downloadAllPacks();
+    EXPECT_NE(data()->eventManager.getEvent(0, "触れ合う（タッチ）", "良い", &touchGame), nullptr);
+}
+
+TEST_F(SampleEventTablesTest, SituationGroupsFollowTheRegisteredVoiceSets)
+{
+    EXPECT_EQ(groups(0), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(groups(1), (std::vector<int>{0, 1}));
+    EXPECT_TRUE(groups(2).empty()); // shion's wake-up rows have no group: the rotation uses 0
+    ASSERT_TRUE(SaveManager::getInstance()->setRegistVoiceSet({{2, 1}}, 0));
+    EXPECT_EQ(groups(0), (std::vector<int>{3, 4}));
+    ASSERT_TRUE(SaveManager::getInstance()->setRegistVoiceSet({{3, 1}}, 0));
+    EXPECT_EQ(groups(0), (std::vector<int>{5}));
+    ASSERT_TRUE(SaveManager::getInstance()->setRegistVoiceSet({{9, 1}}, 2));
+    EXPECT_EQ(groups(2), (std::vector<int>{3, 4}));
+}
+
+} // namespace
