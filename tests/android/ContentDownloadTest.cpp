@@ -153,14 +153,14 @@ protected:
     test_support::RecordingDownload screen;
     std::unique_ptr<android_desktop::ContentServer> content;
     std::unique_ptr<test_support::LoopbackServer> loopback;
-    DownloadManager& manager = *DownloadManager::getInstance();
+    static DownloadManager& manager() { return *DownloadManager::getInstance(); }
     std::string savedBase;
 };
 
 TEST_F(ContentDownloadTest, TheFileListIsFetchedWithTheServersDate)
 {
     useBuiltServer();
-    manager.connectGetFileList();
+    manager().connectGetFileList();
     EXPECT_TRUE(screen.events.empty()); // never inside the call
     ASSERT_TRUE(waitForEvents(1));
     ASSERT_EQ(screen.events.size(), 1u);
@@ -181,16 +181,16 @@ TEST_F(ContentDownloadTest, TwoPacksDownloadWithProgressAndTheLookupReadsThem)
 {
     useBuiltServer();
     AppNativeDownloadAndroid::downloader().setChunkSize(100); // several ranges per archive
-    manager.connectGetFileList();
+    manager().connectGetFileList();
     ASSERT_TRUE(waitForEvents(1));
 
     const Names wanted{"common_res.zip", "akari_base.zip"};
     uint64_t total = 0;
-    ASSERT_EQ(manager.getAvailableDownloadDataPathList(wanted, &total), wanted);
+    ASSERT_EQ(manager().getAvailableDownloadDataPathList(wanted, &total), wanted);
     const auto built = fs::path(CHARACLOCK_SERVER_DIR) / "android";
     EXPECT_EQ(total, fs::file_size(built / "common_res.zip") + fs::file_size(built / "akari_base.zip"));
 
-    manager.startDownload(wanted);
+    manager().startDownload(wanted);
     ASSERT_TRUE(waitForEvents(2));
     EXPECT_EQ(screen.events.back(), "success");
     ASSERT_GE(screen.progress.size(), 4u);
@@ -204,7 +204,7 @@ TEST_F(ContentDownloadTest, TwoPacksDownloadWithProgressAndTheLookupReadsThem)
     }
     EXPECT_EQ(SaveManager::getInstance()->getDownloadDataVersion("common_res.zip"), 2);
     EXPECT_EQ(SaveManager::getInstance()->getDownloadDataVersion("akari_base.zip"), 2);
-    EXPECT_TRUE(manager.getAvailableDownloadDataPathList(wanted, &total).empty());
+    EXPECT_TRUE(manager().getAvailableDownloadDataPathList(wanted, &total).empty());
     EXPECT_EQ(total, 0u);
     EXPECT_EQ(AppNativeDownload::getDownloadFileNamesAtResourceDownloadPath(), "akari_base.zip,common_res.zip");
 
@@ -228,7 +228,7 @@ TEST_F(ContentDownloadTest, TwoPacksDownloadWithProgressAndTheLookupReadsThem)
 TEST_F(ContentDownloadTest, WithoutAHeldListTheDownloadFetchesItFirst)
 {
     useBuiltServer();
-    manager.startDownload(std::string("shion_base.zip"));
+    manager().startDownload(std::string("shion_base.zip"));
     ASSERT_TRUE(waitForEvents(1));
     EXPECT_EQ(screen.events, Names{"success"});
     EXPECT_TRUE(hasFile("shion_base.zip"));
@@ -265,14 +265,14 @@ TEST_F(ContentDownloadTest, AConnectionClosedMidFileIsANetworkFailureAndRetryRes
     std::ofstream(folder() + "pack.zip") << "previous";
     AppNativeDownloadAndroid::downloader().setChunkSize(100);
 
-    manager.startDownload(std::string("pack.zip"));
+    manager().startDownload(std::string("pack.zip"));
     ASSERT_TRUE(waitForEvents(1));
     EXPECT_EQ(screen.events, Names{"state 0"});
     EXPECT_EQ(readFile(folder() + "pack.zip"), "previous");
     EXPECT_EQ(readFile(folder() + "pack.zip.part"), bytes.substr(0, 100));
 
     cut->store(false);
-    manager.retryDownload();
+    manager().retryDownload();
     ASSERT_TRUE(waitForEvents(2));
     EXPECT_EQ(screen.events, (Names{"state 0", "success"}));
     EXPECT_EQ(readFile(folder() + "pack.zip"), bytes);
@@ -308,7 +308,7 @@ TEST_F(ContentDownloadTest, AnArchiveMustHaveTheListedSize)
                   c.listed);
         fs::create_directories(folder());
         std::ofstream(folder() + "pack.zip") << "previous";
-        manager.startDownload(std::string("pack.zip"));
+        manager().startDownload(std::string("pack.zip"));
         ASSERT_TRUE(waitForEvents(1));
         settle();
         EXPECT_EQ(screen.events, Names{c.expected});
@@ -325,10 +325,10 @@ TEST_F(ContentDownloadTest, CancelGivesTheCancelNoticeAndTheLateReplyIsIgnored)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         res.set_content(std::string(50, 'c'), "application/zip");
     });
-    manager.connectGetFileList();
+    manager().connectGetFileList();
     ASSERT_TRUE(waitForEvents(1));
-    manager.startDownload(std::string("pack.zip"));
-    manager.cancelDownload();
+    manager().startDownload(std::string("pack.zip"));
+    manager().cancelDownload();
     ASSERT_TRUE(waitForEvents(2));
     settle();
     EXPECT_EQ(screen.events.back(), "cancel");
@@ -337,8 +337,8 @@ TEST_F(ContentDownloadTest, CancelGivesTheCancelNoticeAndTheLateReplyIsIgnored)
     EXPECT_FALSE(hasFile("pack.zip.part"));
 
     // Nothing runs any more: a second cancel and a retry say nothing.
-    manager.cancelDownload();
-    manager.retryDownload();
+    manager().cancelDownload();
+    manager().retryDownload();
     settle();
     EXPECT_EQ(screen.events.size(), 2u);
 }
@@ -373,7 +373,7 @@ TEST_F(ContentDownloadTest, FailureStates)
         if (c.prepare) {
             c.prepare(writable.str());
         }
-        manager.startDownload(c.names);
+        manager().startDownload(c.names);
         EXPECT_TRUE(screen.events.empty());
         ASSERT_TRUE(waitForEvents(1));
         settle();
@@ -386,10 +386,10 @@ TEST_F(ContentDownloadTest, RetryAfterTheListCouldNotBeFetchedStartsOver)
 {
     useBuiltServer();
     android_desktop::AppNativePlatformAndroid::setNetworkConnected(false);
-    manager.startDownload(std::string("common_res.zip"));
+    manager().startDownload(std::string("common_res.zip"));
     ASSERT_TRUE(waitForEvents(1));
     android_desktop::AppNativePlatformAndroid::setNetworkConnected(true);
-    manager.retryDownload();
+    manager().retryDownload();
     ASSERT_TRUE(waitForEvents(2));
     EXPECT_EQ(screen.events, (Names{"state 0", "success"}));
     EXPECT_TRUE(hasFile("common_res.zip"));
@@ -398,15 +398,15 @@ TEST_F(ContentDownloadTest, RetryAfterTheListCouldNotBeFetchedStartsOver)
 TEST_F(ContentDownloadTest, AFailedFileListFetchReportsMinusOne)
 {
     android_desktop::AppNativePlatformAndroid::setNetworkConnected(false);
-    manager.connectGetFileList("http://127.0.0.1:1/list.json");
+    manager().connectGetFileList("http://127.0.0.1:1/list.json");
     ASSERT_TRUE(waitForEvents(1));
     android_desktop::AppNativePlatformAndroid::setNetworkConnected(true);
 
     test_support::LoopbackServer broken;
     broken.get("/list.json", 200, "not a list", "application/json");
     ASSERT_TRUE(broken.start());
-    manager.connectGetFileList(broken.url("/list.json"));
-    manager.connectGetFileList(broken.url("/missing.json"));
+    manager().connectGetFileList(broken.url("/list.json"));
+    manager().connectGetFileList(broken.url("/missing.json"));
     ASSERT_TRUE(waitForEvents(3));
     EXPECT_EQ(screen.events[0], "list -1 ");
     for (std::size_t i = 1; i < 3; ++i) {
