@@ -2,7 +2,7 @@
 """Writes a small Ogg Vorbis voice for every "sound" of the sample event tables.
 
 Voices of base-pack rows ship with the app (resources/sample/); voices of
-voice-set rows belong to their content pack (resources/packs/<pack>/, zipped into
+voice-set rows belong to their content pack (resources/server/packs/<pack>/, zipped into
 "<pack>.zip" for the download folder). Each voice is a soft tone whose length
 follows its line, so that players see realistic durations. Existing files are
 kept unless --force is given (the encoder picks a random stream serial, so a
@@ -34,7 +34,7 @@ def main():
     for chara in master["base_characters"]:
         for row in load(chara["event_file"])["イベントアクション"]:
             pack = row.get("セーブパック名", "")
-            folder = ["sample"] if pack == "" or pack in base_packs else ["packs", pack]
+            folder = ["sample"] if pack == "" or pack in base_packs else ["server", "packs", pack]
             for step in row["events"]:
                 path = os.path.join(ROOT, *folder, sound_file(step["sound"]))
                 if os.path.exists(path) and not force:

@@ -4,6 +4,8 @@
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerTouch.h"
 #include "engine/MenuItem.h"
+#include "engine/MenuItemLabel.h"
+#include "engine/MenuItemSprite.h"
 #include "engine/Touch.h"
 
 #include <cstdio>
@@ -273,6 +275,57 @@ void MenuClone::endExclusivePress()
     if (_pExclusiveTouchMenu == this) {
         _pExclusiveTouchMenu = nullptr;
     }
+}
+
+void MenuClone::pressSelected(const std::function<void(engine::Ref*)>& selected)
+{
+    if (beginExclusivePress() && selected) {
+        // A copy: the function may replace the button's own.
+        std::function<void(engine::Ref*)> callback = selected;
+        callback(this);
+    }
+}
+
+void MenuClone::pressClicked(const std::function<void(engine::Ref*)>& click)
+{
+    if (!isPressBlocked() && click) {
+        std::function<void(engine::Ref*)> callback = click;
+        callback(this);
+    }
+}
+
+void MenuClone::pressUnselected(const std::function<void(engine::Ref*)>& unselected)
+{
+    endExclusivePress();
+    if (unselected) {
+        std::function<void(engine::Ref*)> callback = unselected;
+        callback(this);
+    }
+}
+
+engine::MenuItem* MenuClone::findButtonItem() const
+{
+    engine::Node* child = getChildByTag(getTag());
+    if (auto* sprite = dynamic_cast<engine::MenuItemSprite*>(child)) {
+        return sprite;
+    }
+    return dynamic_cast<engine::MenuItemLabel*>(child);
+}
+
+void MenuClone::setButtonTag(int tag)
+{
+    if (engine::MenuItem* item = findButtonItem()) {
+        item->setTag(tag);
+    }
+    MenuClone::setTag(tag);
+}
+
+void MenuClone::setButtonEnabled(bool on)
+{
+    if (engine::MenuItem* item = findButtonItem()) {
+        item->setEnabled(on);
+    }
+    MenuClone::setEnabled(on);
 }
 
 void MenuClone::alignItemsVertically()

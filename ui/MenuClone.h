@@ -3,6 +3,7 @@
 #include "engine/Layer.h"
 #include "ui/OptionExtend.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,19 @@ protected:
     void endExclusivePress();
     // The current press began while the lock was held: it delivers no click.
     bool isPressBlocked() const { return pressBlocked; }
+    // The same rule with a button's own functions, each called with the button: the
+    // selected function only when the press took the lock, the click only when the
+    // press is not blocked, the unselected function after every press.
+    void pressSelected(const std::function<void(engine::Ref*)>& selected);
+    void pressClicked(const std::function<void(engine::Ref*)>& click);
+    void pressUnselected(const std::function<void(engine::Ref*)>& unselected);
+
+    // A button holds one item that carries the button's tag: a sprite or label item,
+    // found by that tag; null when there is none.
+    engine::MenuItem* findButtonItem() const;
+    // A button's setTag and setEnabled: the item first, then the menu.
+    void setButtonTag(int tag);
+    void setButtonEnabled(bool on);
 
     bool enabled = false;
     int state = STATE_WAITING;

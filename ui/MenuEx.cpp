@@ -255,29 +255,14 @@ MenuEx* MenuEx::assemble(const Images& images, int width, int height, const Call
     return button;
 }
 
-engine::MenuItem* MenuEx::findItem() const
-{
-    engine::Node* child = getChildByTag(getTag());
-    if (auto* sprite = dynamic_cast<engine::MenuItemSprite*>(child)) {
-        return sprite;
-    }
-    return dynamic_cast<engine::MenuItemLabel*>(child);
-}
-
 void MenuEx::setTag(int tag)
 {
-    if (engine::MenuItem* item = findItem()) {
-        item->setTag(tag);
-    }
-    MenuClone::setTag(tag);
+    setButtonTag(tag);
 }
 
 void MenuEx::setEnabled(bool on)
 {
-    if (engine::MenuItem* item = findItem()) {
-        item->setEnabled(on);
-    }
-    MenuClone::setEnabled(on);
+    setButtonEnabled(on);
 }
 
 SpriteEx* MenuEx::getImage(int index) const
@@ -299,7 +284,7 @@ bool MenuEx::updateSize(const engine::Size& size)
             image->updateSize(whole);
         }
     }
-    if (engine::MenuItem* item = findItem()) {
+    if (engine::MenuItem* item = findButtonItem()) {
         item->setContentSize(whole);
     }
     setContentSize(whole);
@@ -339,25 +324,15 @@ void MenuEx::setFlippedY(bool flipped)
 
 void MenuEx::clickSelectedCallback(engine::Ref* /*sender*/)
 {
-    if (beginExclusivePress() && selected_) {
-        Callback callback = selected_;
-        callback(this);
-    }
+    pressSelected(selected_);
 }
 
 void MenuEx::clickUnSelectedCallback(engine::Ref* /*sender*/)
 {
-    endExclusivePress();
-    if (unselected_) {
-        Callback callback = unselected_;
-        callback(this);
-    }
+    pressUnselected(unselected_);
 }
 
 void MenuEx::clickCallback(engine::Ref* /*sender*/)
 {
-    if (!isPressBlocked() && click_) {
-        Callback callback = click_;
-        callback(this);
-    }
+    pressClicked(click_);
 }

@@ -7,6 +7,7 @@
 #include <picojson.h>
 
 #include <array>
+#include <string>
 
 namespace engine {
 class RenderTexture;
@@ -75,6 +76,25 @@ public:
     void setFlippedX(bool flipped);
     void setFlippedY(bool flipped);
 
+    // Texture swaps of the built button: size, place, touch area, callbacks, payload
+    // and enabled state stay. A text button has no images and is left unchanged.
+    // Every image shows the named file, keeping its scale, offset and tint; false
+    // when any image could not.
+    bool changeTextureFromFile(const std::string& name);
+    // New pictures from encoded image bytes, each cached under its key (a cached key
+    // wins over its bytes); every image keeps its display size and offset. Without
+    // tapped bytes the pressed image shows the normal picture tinted; without
+    // disabled bytes the disabled image shows the tapped picture, or the normal one
+    // tinted. Missing or undecodable bytes leave that picture. Always true.
+    bool changeTextureFromBytes(unsigned char* normalData, int normalLength, const char* normalKey,
+                                unsigned char* tappedData, int tappedLength, const char* tappedKey,
+                                unsigned char* disabledData, int disabledLength, const char* disabledKey,
+                                const engine::Color3B& tint);
+    // The pictures named by a button element ("button", "button_tapped",
+    // "button_disable"), read through the resource lookup; its sizes and places are
+    // not read. False, nothing changed, without "button".
+    bool changeTextureFromJson(picojson::object& element, const engine::Color3B& tint);
+
     // Bound into the item; the sender they get (the item) is ignored.
     void clickSelectedCallback(engine::Ref* sender);
     void clickUnSelectedCallback(engine::Ref* sender);
@@ -95,8 +115,6 @@ private:
     static MenuEx* assemble(const Images& images, int width, int height, const Callback& click,
                             const Callback& onSelected, const Callback& onUnselected, const picojson::object* element,
                             const engine::Rect& fix);
-    // The item (a sprite or label item) found by the button's tag.
-    engine::MenuItem* findItem() const;
 
     Callback click_;
     Callback selected_;

@@ -61,7 +61,7 @@ protected:
         }
     }
 
-    static fs::path packsDir() { return fs::path(test_support::resourceDir()) / "packs"; }
+    static fs::path packsDir() { return fs::path(test_support::resourceDir()) / "server" / "packs"; }
     picojson::array& rows(int chara) { return *data()->eventManager.getEventList(chara); }
     std::vector<int> groups(int chara)
     {
