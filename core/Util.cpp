@@ -1,5 +1,6 @@
 #include "core/Util.h"
 
+#include "engine/Application.h"
 #include "engine/DeviceClock.h"
 
 #include <algorithm>
@@ -444,9 +445,18 @@ int Util::getAppliVersionValue(const std::string& version)
     return clampToInt(value);
 }
 
+std::string Util::getAppliVersionName()
+{
+    if (versionSource()) {
+        return versionSource()();
+    }
+    const engine::Application* app = engine::Application::getInstance();
+    return app == nullptr ? std::string() : app->getVersionName();
+}
+
 int Util::getAppliVersionValue()
 {
-    const std::string version = versionSource() ? versionSource()() : std::string();
+    const std::string version = getAppliVersionName();
     if (version.empty()) {
         return -1;
     }

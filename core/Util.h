@@ -109,9 +109,13 @@ public:
     static std::string getFileSizeFormat(unsigned int bytes);
     // "x.y.z" -> x * 10000 + y * 100 + z; -1 unless the text has exactly three pieces.
     static int getAppliVersionValue(const std::string& version);
-    // The same for the running app's version text; -1 while that text is empty.
+    // The running app's version text: the installed source's, else the engine's
+    // application object's version name; "" without either.
+    static std::string getAppliVersionName();
+    // getAppliVersionValue of that text; -1 while it is empty.
     static int getAppliVersionValue();
-    // Where the running app's version text comes from (the application installs it).
+    // Replaces where the running version text comes from (tests); empty: back to
+    // the application object.
     using VersionSource = std::function<std::string()>;
     static VersionSource setAppliVersionSource(VersionSource source);
 

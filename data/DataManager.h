@@ -112,6 +112,13 @@ public:
     bool updateSituation(int chara);
     bool updateSituation();
 
+    // ---- Costume unlocks ------------------------------------------------------------
+
+    // Unlocks every still-locked costume of the character whose entry in the unlock
+    // table names enough content packs, queuing the character's notice for any but
+    // costume 0. Memory only. True when something was unlocked.
+    bool checkUnlockCostume(int chara);
+
 private:
     DataManager() = default;
 

@@ -1,6 +1,7 @@
 # Sources of data/ in characlock_core.
 target_sources(characlock_core PRIVATE
   data/DataManager.cpp
+  data/DataManagerCostume.cpp
   data/DataManagerDays.cpp
   data/DataManagerDisplay.cpp
   data/DataManagerEvents.cpp
@@ -8,4 +9,5 @@ target_sources(characlock_core PRIVATE
   data/EventManager.cpp
   data/JsonDataConversion.cpp
   data/JsonTableManager.cpp
+  data/LoginBonusManager.cpp
 )

@@ -11,7 +11,7 @@ namespace {
 Application* g_application = nullptr;
 }
 
-Application::Application()
+Application::Application() : versionName_(CHARACLOCK_VERSION_NAME)
 {
     if (g_application != nullptr) {
         Log::warning("Application", "a second application object replaces the first as the instance");

@@ -2,6 +2,8 @@
 
 #include "engine/Types.h"
 
+#include <string>
+
 namespace engine {
 
 // The base of the app object. The platform glue calls four callbacks: the surface
@@ -42,8 +44,14 @@ public:
     void enterBackground();
     void enterForeground();
 
+    // The installed app's version name, "x.y.z" (on a phone the package's version
+    // name). The desktop build's setting CHARACLOCK_VERSION_NAME until changed.
+    const std::string& getVersionName() const { return versionName_; }
+    void setVersionName(const std::string& versionName) { versionName_ = versionName; }
+
 private:
     bool launched_ = false;
+    std::string versionName_;
 };
 
 } // namespace engine

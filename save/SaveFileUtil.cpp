@@ -182,8 +182,11 @@ bool SaveFileUtil::writeScrambled(const std::string& directory, const unsigned c
     return true;
 }
 
-bool SaveFileUtil::loadSaveData(ValueMap* root)
+bool SaveFileUtil::loadSaveData(ValueMap* root, bool* unreadableLeft)
 {
+    if (unreadableLeft != nullptr) {
+        *unreadableLeft = false;
+    }
     if (root == nullptr) {
         return false;
     }
@@ -202,7 +205,9 @@ bool SaveFileUtil::loadSaveData(ValueMap* root)
             *root = std::move(tree);
             return true;
         }
-        keepAside(path);
+        if (!keepAside(path) && unreadableLeft != nullptr) {
+            *unreadableLeft = true;
+        }
     }
     return false;
 }
@@ -266,7 +271,7 @@ bool SaveFileUtil::decodeSaveData(const unsigned char* data, size_t size, bool s
     return true;
 }
 
-void SaveFileUtil::keepAside(const std::string& path)
+bool SaveFileUtil::keepAside(const std::string& path)
 {
     FileUtils* files = FileUtils::getInstance();
     const Util::Date now(true);
@@ -277,11 +282,12 @@ void SaveFileUtil::keepAside(const std::string& path)
     for (int n = 2; files->isFileExist(backup) || files->isDirectoryExist(backup); ++n) {
         backup = path + "." + stamp + "-" + std::to_string(n) + ".bad";
     }
-    if (files->renameFile(path, backup)) {
+    if (renameFile(path, backup)) {
         Log::error(kTag, "kept the unreadable save file as " + backup);
-    } else {
-        Log::error(kTag, "cannot keep the unreadable save file " + path + " aside");
+        return true;
     }
+    Log::error(kTag, "cannot keep the unreadable save file " + path + " aside");
+    return false;
 }
 
 void SaveFileUtil::setDicValue(ValueMap& dic, const std::string& key, const ValueMap& value)

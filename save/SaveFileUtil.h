@@ -28,7 +28,9 @@ public:
     // Replaces *root with the stored tree (the scrambled file first, else the
     // plain one). A file that cannot be read back is kept aside under a backup
     // name and logged. False, *root unchanged, when no file could be read.
-    bool loadSaveData(engine::ValueMap* root);
+    // *unreadableLeft (when given) tells whether an unreadable file could not be
+    // kept aside and still sits under its stored name, where a write would destroy it.
+    bool loadSaveData(engine::ValueMap* root, bool* unreadableLeft = nullptr);
 
     // The bytes of a stored file to a tree: the scrambled form checks and drops
     // its key trailer (nine equal, non-zero bytes) first. The root must be a dict.
@@ -64,14 +66,15 @@ public:
     void setULongLongValue(engine::ValueMap& dic, const std::string& key, uint64_t value);
     uint64_t getULongLongValue(engine::ValueMap& dic, const std::string& key);
 
-    // The final step of a write, moving the scrambled temporary file over the
-    // stored one. Tests replace it to simulate a failing file system; empty
-    // restores the real one. Returns the previous step.
+    // The renames of the file: the final step of a write, moving the scrambled
+    // temporary file over the stored one, and the move of an unreadable file
+    // aside. Tests replace it to simulate a failing file system; empty restores
+    // the real one. Returns the previous step.
     using RenameStep = std::function<bool(const std::string& from, const std::string& to)>;
     static RenameStep setRenameStep(RenameStep step);
 
 private:
     static bool writeScrambled(const std::string& directory, const unsigned char* data, size_t size);
     static bool readSaveFile(const std::string& path, bool scrambled, engine::ValueMap* out);
-    static void keepAside(const std::string& path);
+    static bool keepAside(const std::string& path);
 };

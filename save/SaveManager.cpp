@@ -1,5 +1,7 @@
 #include "save/SaveManager.h"
 
+#include "engine/Log.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -41,6 +43,11 @@ SaveManager::~SaveManager() = default;
 
 bool SaveManager::writeSaveData()
 {
+    if (_keepUnreadableFile) {
+        engine::Log::error("SaveManager", "not written: the unreadable save file could not be kept aside and "
+                                          "would be replaced");
+        return false;
+    }
     return SaveFileUtil::writeSaveData(_saveData);
 }
 

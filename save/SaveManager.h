@@ -25,8 +25,26 @@ public:
     // The root of the tree.
     engine::ValueMap& getSaveData() { return _saveData; }
 
-    // Writes the whole tree to the save file.
+    // Writes the whole tree to the save file. Refused (false) for the rest of the
+    // process when start-up found an unreadable file it could not keep aside.
     [[nodiscard]] bool writeSaveData();
+
+    // ---- Start-up --------------------------------------------------------------
+    // Run once at launch, after the data manager has read the event tables.
+
+    // Loads the file, brings the tree to this version's shape (initSaveData) and
+    // writes it back; the result of that write. A failed write is logged and the
+    // complete tree stays in memory.
+    bool init();
+    // Fills every missing branch with its defaults, unlocks pre-installed and
+    // pack-tied costumes, lengthens the per-character lists to the master list,
+    // migrates from the version that wrote the file, records the running version
+    // and makes the saved home character current (or, when the data manager
+    // refuses it, a character it accepts). `tree` is this manager's root.
+    void initSaveData(engine::ValueMap& tree);
+    // The migrations for a file written by `previous`; nothing for an empty name
+    // or the running version.
+    void checkPrevAppVer(const std::string& previous);
 
     // Top-level branches, or null when the key holds no dictionary / array.
     engine::ValueMap* getSaveMapDic(const std::string& key);
@@ -108,7 +126,18 @@ private:
 
     engine::ValueMap* getForceUpdate();
 
+    // Start-up helpers.
+    static bool isMissing(const engine::ValueMap& tree, const std::string& key);
+    void fillMissingBranches(engine::ValueMap& tree);
+    void unlockPreinCostumes();
+    void lengthenCharacterLists(engine::ValueMap& tree);
+    void unlockCostumesOfEveryCharacter();
+    void restoreNowChara(int chara, int costume);
+
     static SaveManager* _instance;
 
     engine::ValueMap _saveData;
+    // Set by init when an unreadable stored file could not be moved aside: any
+    // write would replace the only copy of the user's data.
+    bool _keepUnreadableFile = false;
 };

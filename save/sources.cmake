@@ -2,6 +2,7 @@
 target_sources(characlock_core PRIVATE
   save/SaveFileUtil.cpp
   save/SaveManager.cpp
+  save/SaveManagerInit.cpp
   save/SVBase.cpp
   save/SVCostume.cpp
   save/SVFirstFlag.cpp

@@ -1,4 +1,5 @@
 #include "core/Util.h"
+#include "engine/Application.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,29 @@ TEST(UtilTextTest, AppliVersionValueOfTheRunningApp)
     Util::setAppliVersionSource([] { return std::string("2.0.1"); });
     EXPECT_EQ(Util::getAppliVersionValue(), 20001);
     Util::setAppliVersionSource({});
+}
+
+TEST(UtilTextTest, TheRunningVersionIsTheApplicationObjectsUnlessASourceIsInstalled)
+{
+    struct App : engine::Application {
+        bool applicationDidFinishLaunching() override { return true; }
+        void applicationDidEnterBackground() override {}
+        void applicationWillEnterForeground() override {}
+    };
+    EXPECT_EQ(Util::getAppliVersionName(), "");
+    {
+        App app;
+        // The desktop build's setting, in the x.y.z form.
+        EXPECT_EQ(Util::getAppliVersionName(), app.getVersionName());
+        EXPECT_GT(Util::getAppliVersionValue(), 0);
+        app.setVersionName("2.0.1");
+        EXPECT_EQ(Util::getAppliVersionValue(), 20001);
+        Util::setAppliVersionSource([] { return std::string("3.0.0"); });
+        EXPECT_EQ(Util::getAppliVersionName(), "3.0.0");
+        Util::setAppliVersionSource({});
+        EXPECT_EQ(Util::getAppliVersionName(), "2.0.1");
+    }
+    EXPECT_EQ(Util::getAppliVersionName(), "");
 }
 
 TEST(UtilTextTest, ServerURLJoinsBaseProductionAndPath)

@@ -310,4 +310,22 @@ TEST_F(SaveFileUtilTest, BadScrambledFileFallsBackToThePlainOneAndBackupsNeverCo
     EXPECT_EQ(readFile(kBin + ".20240305-070809-2.bad"), "broken again");
 }
 
+TEST_F(SaveFileUtilTest, AnUnreadableFileThatCannotBeMovedAsideIsReported)
+{
+    SaveFileUtil::setRenameStep([](const std::string&, const std::string&) { return false; });
+    writeFile(kBin, "broken");
+    writeFile(kPlain, plist("<dict><key>from</key><string>plain</string></dict>"));
+    bool unreadableLeft = false;
+    ValueMap loaded;
+    // The plain file still loads, but the broken one sits under the stored name.
+    EXPECT_TRUE(util.loadSaveData(&loaded, &unreadableLeft));
+    EXPECT_EQ(util.getStrValue(loaded, "from"), "plain");
+    EXPECT_TRUE(unreadableLeft);
+    EXPECT_EQ(readFile(kBin), "broken");
+
+    SaveFileUtil::setRenameStep({});
+    EXPECT_TRUE(util.loadSaveData(&loaded, &unreadableLeft));
+    EXPECT_FALSE(unreadableLeft);
+}
+
 } // namespace
