@@ -9,7 +9,9 @@
 #include "core/SSPlatformHooks.h"
 #include "core/SoundManager.h"
 #include "core/ZipReader.h"
+#include "core/Util.h"
 #include "data/DataManager.h"
+#include "data/LoginBonusManager.h"
 #include "data/JsonTableManager.h"
 #include "engine/AnimationKit.h"
 #include "engine/DeviceClock.h"
@@ -75,6 +77,8 @@ DesktopRunner::~DesktopRunner()
     AppNativeAlarm::releaseInstance();
     AppNativeSound::releaseInstance();
     SaveFileUtil::setRenameStep({});
+    Util::setAppliVersionSource({});
+    LoginBonusManager::releaseInstance();
     SoundManager::releaseInstance();
     DataManager::releaseInstance();
     SaveManager::releaseInstance();
@@ -152,6 +156,9 @@ bool DesktopRunner::prepare()
         return false;
     }
     trace_.line("android", "desktop Android part registered");
+
+    // The running version the save data records; on a phone the package's.
+    Util::setAppliVersionSource([] { return std::string(CHARACLOCK_VERSION_NAME); });
 
     // Every write of the save file passes here last; the trace shows it.
     SaveFileUtil::setRenameStep([this](const std::string& from, const std::string& to) {
@@ -236,8 +243,18 @@ bool DesktopRunner::boot()
         return false;
     }
     trace_.line("launch", "event tables loaded");
-    (void)save;
-    trace_.line("launch", "save manager start-up (defaults, migrations) is not built yet: the save data starts empty");
+
+    const std::string saveFile = SaveFileUtil::getSaveDirectory() + SaveFileUtil::kScrambledFileName;
+    const bool hadFile = files->isFileExist(saveFile);
+    trace_.line("launch", hadFile ? "save file found: " + saveFile : "no save file yet: starting from the defaults");
+    if (!save->init()) {
+        trace_.fail("launch", "the save data could not be written back after start-up");
+    }
+    const engine::ValueVector* charas = save->getSaveMapArray("base_characters");
+    engine::ValueMap* info = save->getSaveMapDic("appli_info");
+    trace_.line("launch", "save data ready: version " + (info != nullptr ? save->getStrValue(*info, "version_name") : "")
+                              + ", "
+                              + std::to_string(charas != nullptr ? charas->size() : 0) + " character records");
 
     FirebaseManager::sendAppliBoot();
     trace_.drainDevice();

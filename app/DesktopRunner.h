@@ -53,6 +53,7 @@ private:
     bool prepare();
     bool boot();
     void showState();
+    void showLoginBonus();
     void startHomeMusic();
     void playBootEvent();
     void playEventVoices(const picojson::object& row);

@@ -6,8 +6,11 @@
 #include "core/Util.h"
 #include "data/DataManager.h"
 #include "data/JsonDataConversion.h"
+#include "data/JsonTableManager.h"
+#include "data/LoginBonusManager.h"
 #include "engine/BackgroundMusicPlayer.h"
 #include "engine/Director.h"
+#include "save/SVLoginBonus.h"
 
 #include <cstdio>
 
@@ -43,7 +46,7 @@ void DesktopRunner::showState()
                                 + JsonDataConversion::getCharaIDToTitle(chara) + "), costume " + std::to_string(costume)
                                 + " (" + JsonDataConversion::getCostumeTitle(chara, costume) + ")");
     }
-    trace_.line("home", "login bonus: the rule is not built yet");
+    showLoginBonus();
 
     AppNativeAlarm::setAlarmCallback(&alarmListener_);
     for (int kind = 0; kind < 3; ++kind) {
@@ -59,6 +62,30 @@ void DesktopRunner::showState()
         }
         trace_.line("alarms", line);
     }
+}
+
+void DesktopRunner::showLoginBonus()
+{
+    // No server time in this run: the device clock stands in for it.
+    const Util::Date now(true);
+    if (!LoginBonusManager::getInstance()->canBeLoginBonus(now)) {
+        Util::Date last;
+        SVLoginBonus::getInstance()->getBonusGetDate(&last);
+        trace_.line("home", "login bonus: not due (last granted " + std::to_string(last.year) + "-"
+                                + twoDigits(last.month) + "-" + twoDigits(last.day) + ")");
+        return;
+    }
+    const int day = SVLoginBonus::getInstance()->getNowDay();
+    std::string item;
+    const picojson::array* card =
+        JsonTableManager::getInstance()->getJsonArray(JsonTableManager::LAYOUT_LOGIN_BONUS, "bonus_table");
+    if (card != nullptr && day >= 0 && static_cast<std::size_t>(day) < card->size()
+        && card->at(static_cast<std::size_t>(day)).is<std::string>()) {
+        const std::string& name = card->at(static_cast<std::size_t>(day)).get<std::string>();
+        item = ", " + JsonDataConversion::getPresentItemIDToTitle(JsonDataConversion::getPresentItemNameToID(name));
+    }
+    trace_.line("home", "login bonus: due today, card day " + std::to_string(day + 1) + " of 7" + item
+                            + " (the login-bonus screen is not built yet; nothing granted)");
 }
 
 void DesktopRunner::startHomeMusic()

@@ -21,6 +21,13 @@ std::string TraceLog::stamp() const
 
 void TraceLog::line(const std::string& topic, const std::string& text)
 {
+    // What the Android part did came first.
+    drainDevice();
+    print(topic, text);
+}
+
+void TraceLog::print(const std::string& topic, const std::string& text)
+{
     out_ << stamp() << ' ' << topic << ": " << text << '\n';
     out_.flush();
 }
@@ -45,7 +52,7 @@ void TraceLog::drainDevice()
     }
     for (; deviceSeen_ < entries.size(); ++deviceSeen_) {
         const auto& entry = entries[deviceSeen_];
-        line("android", entry.detail.empty() ? entry.what : entry.what + ": " + entry.detail);
+        print("android", entry.detail.empty() ? entry.what : entry.what + ": " + entry.detail);
     }
 }
 

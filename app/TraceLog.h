@@ -13,6 +13,7 @@ class TraceLog {
 public:
     explicit TraceLog(std::ostream& out) : out_(out) {}
 
+    // Prints what the Android part did since the last line first.
     void line(const std::string& topic, const std::string& text);
     // A failed step: printed and counted.
     void fail(const std::string& topic, const std::string& text);
@@ -26,6 +27,7 @@ public:
 
 private:
     std::string stamp() const;
+    void print(const std::string& topic, const std::string& text);
 
     std::ostream& out_;
     std::size_t deviceSeen_ = 0;
