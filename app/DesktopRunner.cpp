@@ -5,6 +5,7 @@
 #include "android/AppNativeAlarmAndroid.h"
 #include "android/AppNativeSoundAndroid.h"
 #include "core/AppNativeSound.h"
+#include "core/DownloadManager.h"
 #include "core/FirebaseManager.h"
 #include "core/SSPlatformHooks.h"
 #include "core/SoundManager.h"
@@ -22,6 +23,13 @@
 #include "engine/Log.h"
 #include "engine/PlatformCall.h"
 #include "engine/SingletonRegistry.h"
+#include "save/SVCostume.h"
+#include "save/SVFirstFlag.h"
+#include "save/SVGame.h"
+#include "save/SVLoginBonus.h"
+#include "save/SVNewFlag.h"
+#include "save/SVOption.h"
+#include "save/SVSituation.h"
 #include "save/SaveManager.h"
 
 #include <chrono>
@@ -81,7 +89,15 @@ DesktopRunner::~DesktopRunner()
     LoginBonusManager::releaseInstance();
     SoundManager::releaseInstance();
     DataManager::releaseInstance();
+    SVCostume::releaseInstance();
+    SVFirstFlag::releaseInstance();
+    SVGame::releaseInstance();
+    SVLoginBonus::releaseInstance();
+    SVNewFlag::releaseInstance();
+    SVOption::releaseInstance();
+    SVSituation::releaseInstance();
     SaveManager::releaseInstance();
+    DownloadManager::releaseInstance();
     JsonTableManager::releaseInstance();
     ZipReader::clearCache();
     android_desktop::AppNativeSoundAndroid::shutdown();
@@ -143,7 +159,7 @@ bool DesktopRunner::prepare()
         if (level >= engine::LogLevel::Warning) {
             trace_.line("log", std::string(level == engine::LogLevel::Error ? "error" : "warning") + " [" + tag + "] "
                                    + message);
-        } else {
+        } else if (tag != "android") { // the trace already shows what the Android part did
             std::cerr << (level == engine::LogLevel::Debug ? "D/" : "I/") << tag << ": " << message << '\n';
         }
     });
