@@ -16,10 +16,10 @@ bool registerAll()
     // PermissionActivity has no static methods; it only calls its native method.
     const std::vector<bool (*)()> classes = {
         AppNativeAlarmAndroid::registerClass,
+        AppNativeDownloadAndroid::registerClass,
         AppNativeFIRAndroid::registerClass,
         AppNativePlatformAndroid::registerClass,
         AppNativeSoundAndroid::registerClass,
-        registerAppNativeDownloadAndroid,
     };
     bool ok = true;
     for (bool (*registerClass)() : classes) {

@@ -4,6 +4,7 @@
 #include "android/AndroidDesktop.h"
 #include "android/AppNativeAlarmAndroid.h"
 #include "android/AppNativeSoundAndroid.h"
+#include "android/ContentServer.h"
 #include "core/AppNativeSound.h"
 #include "core/DownloadManager.h"
 #include "core/FirebaseManager.h"
@@ -106,6 +107,8 @@ DesktopRunner::~DesktopRunner()
     engine::PlatformCall::reset();
     engine::Director::destroyInstance();
     engine::SingletonRegistry::releaseAll();
+    contentServer_.reset();
+    Util::setServerBaseURL("");
     engine::FileUtils::destroyInstance();
     engine::Log::setSink({});
 }
@@ -172,6 +175,17 @@ bool DesktopRunner::prepare()
         return false;
     }
     trace_.line("android", "desktop Android part registered");
+
+    // The content server's address is the base address setting a phone reads from
+    // its configuration.
+    contentServer_ = std::make_unique<android_desktop::ContentServer>(options_.content);
+    if (!contentServer_->start()) {
+        trace_.fail("server", "cannot serve the content in " + options_.content);
+        return false;
+    }
+    Util::setServerBaseURL(contentServer_->baseURL());
+    trace_.line("server", "content server at " + contentServer_->baseURL() + " (the base address), serving "
+                              + options_.content);
 
     // The running version the save data records; on a phone the package's.
     Util::setAppliVersionSource([] { return std::string(CHARACLOCK_VERSION_NAME); });

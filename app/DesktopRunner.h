@@ -7,9 +7,14 @@
 #include "engine/Types.h"
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <picojson.h>
 #include <string>
+
+namespace android_desktop {
+class ContentServer;
+} // namespace android_desktop
 
 namespace desktop_app {
 
@@ -68,6 +73,7 @@ private:
 
     RunOptions options_;
     TraceLog trace_;
+    std::unique_ptr<android_desktop::ContentServer> contentServer_;
     DesktopAlarmListener alarmListener_;
     bool background_ = false;
     bool booted_ = false;

@@ -30,7 +30,7 @@ bool parseFrame(const std::string& text, engine::Size* frame)
 
 } // namespace
 
-RunOptions::RunOptions() : resources(CHARACLOCK_RESOURCE_DIR)
+RunOptions::RunOptions() : resources(CHARACLOCK_RESOURCE_DIR), content(CHARACLOCK_SERVER_DIR)
 {
 }
 

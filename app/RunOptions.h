@@ -13,6 +13,9 @@ class RunOptions {
 public:
     // The app's own resources; relative search paths are taken from here.
     std::string resources;
+    // What the loopback content server serves (the build makes it from
+    // resources/server/).
+    std::string content;
     // Where the app stores its files; "" means the engine's default (the user's
     // data directory).
     std::string writable;

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <picojson.h>
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
 // Knows which archives belong to which content (from "resource_table.json") and
-// finds and reads files inside the downloaded archives for the resource lookup.
+// which the first start needs ("setup_download_list_android.json"), plans what
+// must be downloaded, asks the Android part to fetch the file list and the
+// archives, and finds and reads files inside the downloaded archives for the
+// resource lookup. No state: every answer is computed afresh.
 class DownloadManager {
 public:
     // One archive of a resource list, its file name as written in the tables.
@@ -16,9 +22,56 @@ public:
     static void releaseInstance();
     virtual ~DownloadManager() = default;
 
+    // ---- Requests to the Android part --------------------------------------
+
+    void connectGetFileList();
+    void connectGetFileList(const std::string& url);
+    void startDownload(const std::vector<std::string>& names);
+    // Names joined with ",".
+    void startDownload(const std::string& joinedNames);
+    void startDownload(const std::string& listUrl, const std::string& baseUrl, const std::string& joinedNames);
+    void retryDownload();
+    void cancelDownload();
+
+    // The content server's file list, and the folder every archive is fetched from.
+    std::string getFileListURL() const;
+    std::string getResourceDataURLDomain() const;
+
+    // ---- Resource lists ------------------------------------------------------
+
+    // The object under the key in "resource_table.json", owned by the table
+    // manager; null when the key is absent.
+    picojson::object* getResourceTable(const std::string& key) const;
+    // Appends the "download" archives of each key in order, duplicates kept. False
+    // at once for a null list or no keys; else whether the list holds any archive.
+    bool getResourceDownloadTable(const std::vector<std::string>& keys, std::vector<_tagDLResource>* out) const;
+    // Keys: the pack's character name, then the pack name.
+    bool getResourceDownloadTable(const std::string& packName, std::vector<_tagDLResource>* out) const;
+    // Keys: the character's name, then the costume's name.
+    bool getResourceDownloadTable(int charaId, int costumeId, std::vector<_tagDLResource>* out) const;
     // Appends the key's "search" archives in table order; false for a null list,
     // an absent key or a key without "search" (true for an empty "search").
     bool getResourceSearchTable(const std::string& key, std::vector<_tagDLResource>* out) const;
+    static std::vector<std::string> getResourceFileTableToList(const std::vector<_tagDLResource>& list);
+    // The archives of every pack, each once, in ascending byte order.
+    std::vector<std::string> getOwnedDownloadDataPathList(const std::vector<std::string>& packNames) const;
+    std::vector<_tagDLResource> getSetupDownloadRequireList() const;
+    std::vector<_tagDLResource> getSetupDownloadOptionalList() const;
+    // The "file_info" object, or null.
+    picojson::object* getSetupDownloadFileInfo() const;
+
+    // ---- Download planning ---------------------------------------------------
+
+    // Whether every archive of the list is in the download folder (true when empty).
+    bool fileExistsAtResourceDownloadPath(const std::vector<_tagDLResource>& list) const;
+    // The archives that are missing, or present and older than the server's, in
+    // the given order; their server sizes summed in 64 bits through totalSize.
+    std::vector<std::string> getAvailableDownloadDataPathList(const std::vector<std::string>& names,
+                                                              uint64_t* totalSize) const;
+    // The names joined with ","; their server sizes summed through totalSize.
+    std::string unitDownloadFileNames(const std::vector<std::string>& names, uint64_t* totalSize) const;
+
+    // ---- Reading inside downloaded archives ----------------------------------
 
     // Whether one of the listed archives present in the download folder holds an
     // entry of exactly that name.

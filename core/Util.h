@@ -212,6 +212,10 @@ public:
     // Creates or truncates the file and writes the bytes; false when the open, the
     // write, the flush or the close fails. (The save file has its own atomic write.)
     static bool writeBytes(const std::string& path, unsigned char* bytes, long size);
+
+    // Whether a name from a table, a pack, the server or the Android part may name a
+    // file directly inside a folder: not empty, not ".", no "/", "\\", ".." or NUL.
+    static bool isPlainFileName(const std::string& name);
 };
 
 template <>

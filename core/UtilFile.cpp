@@ -111,6 +111,12 @@ unsigned char* Util::getFileData(const std::string& path, long* size)
     return bytes;
 }
 
+bool Util::isPlainFileName(const std::string& name)
+{
+    return !name.empty() && name != "." && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos
+        && name.find("..") == std::string::npos;
+}
+
 bool Util::fileExistsInZip(const std::string& zipPath, std::string entryName)
 {
     return ZipReader::contains(zipPath, entryName);

@@ -79,6 +79,7 @@ TEST_F(DesktopRunTest, BootsInLaunchOrderRingsAnAlarmAndTheNextRunReusesTheSaveF
     ASSERT_EQ(first.code, 0) << first.out;
     expectInOrder(first.out, {
         "desktop Android part registered",
+        "server: content server at http://127.0.0.1:",
         "view \"main_view\" 1080x1920 px, design 640x1138 (fixed width), screen variant 0 (640x1136)",
         "11 search paths",
         "alarm bridge: holiday table handed to the Android part",
