@@ -1,26 +1,27 @@
 // Desktop entry point: boots the system headless over the sample resources.
-#include "android/AndroidDesktop.h"
-#include "android/ContentServer.h"
-#include "core/Util.h"
-#include "engine/Log.h"
+#include "app/DesktopRunner.h"
+#include "app/RunOptions.h"
+#include "app/RunScript.h"
 
-#include <cstdio>
+#include <iostream>
 
 int main(int argc, char** argv)
 {
-    (void)argc;
-    (void)argv;
-    android_desktop::registerAll();
-    // The content packs come from a loopback server over the built content; its
-    // address is the base address setting a phone gets from its configuration.
-    android_desktop::ContentServer content(CHARACLOCK_SERVER_DIR);
-    if (!content.start()) {
-        std::fprintf(stderr, "characlock: cannot serve the content in %s\n", CHARACLOCK_SERVER_DIR);
-        return 1;
+    desktop_app::RunOptions options;
+    std::string error;
+    if (!options.parse(argc, argv, &error)) {
+        std::cerr << "characlock: " << error << "\n" << desktop_app::RunOptions::usage();
+        return 2;
     }
-    Util::setServerBaseURL(content.baseURL());
-    engine::Log::info("app", "content server at " + content.baseURL());
-    engine::Log::info("app", "the launch sequence is not built yet; nothing to run");
-    std::printf("characlock: headless run finished\n");
-    return 0;
+    if (options.help) {
+        std::cout << desktop_app::RunOptions::usage();
+        return 0;
+    }
+    desktop_app::RunScript script;
+    if (!options.scriptPath.empty() && !script.load(options.scriptPath, &error)) {
+        std::cerr << "characlock: " << error << "\n";
+        return 2;
+    }
+    desktop_app::DesktopRunner runner(std::move(options), std::cout);
+    return runner.run(script);
 }

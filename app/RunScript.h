@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace desktop_app {
+
+// The inputs a desktop run plays after the launch, one per line:
+//   wait SECONDS          let the frame loop run (virtual time)
+//   time YYYY-MM-DDTHH:MM[:SS]   set the device clock (local time)
+//   alarm KIND HH:MM      register alarm KIND (0 wake-up, 1 going out, 2 bedtime), every day
+//   background | foreground   the app is paused / resumed
+// Blank lines and lines starting with "#" are skipped.
+class RunScript {
+public:
+    struct Step {
+        enum class Kind { Wait, Time, Alarm, Background, Foreground };
+        Kind kind = Kind::Wait;
+        int line = 0;
+        std::string text; // the line as written, trimmed
+        double seconds = 0.0;
+        int64_t millis = 0;
+        int alarmKind = 0;
+        int hour = 0;
+        int minute = 0;
+    };
+
+    // The longest wait one line may ask for.
+    static constexpr double kMaxWaitSeconds = 24.0 * 60.0 * 60.0;
+
+    // Replaces the steps; false, steps unchanged, with the first bad line in *error.
+    bool parse(const std::string& text, std::string* error);
+    bool load(const std::string& path, std::string* error);
+
+    [[nodiscard]] const std::vector<Step>& steps() const { return steps_; }
+
+    // "YYYY-MM-DDTHH:MM" or "YYYY-MM-DDTHH:MM:SS" in local time to epoch milliseconds;
+    // false for text that is not such a date or names a day that does not exist.
+    static bool parseLocalTime(const std::string& text, int64_t* millis);
+
+private:
+    static bool parseLine(const std::string& line, Step* step, std::string* why);
+
+    std::vector<Step> steps_;
+};
+
+} // namespace desktop_app

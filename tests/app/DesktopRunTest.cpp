@@ -1,0 +1,146 @@
+// The desktop executable on the sample resources, run as a person runs it.
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+struct RunResult {
+    int code = -1;
+    std::string out;
+};
+
+class DesktopRunTest : public ::testing::Test {
+protected:
+    // Runs the app with the writable directory of the test and the arguments;
+    // the script (when not empty) is written beside it first. Stderr is dropped
+    // unless asked for.
+    RunResult run(const std::string& args, const std::string& script = "", bool withErrors = false)
+    {
+        std::string command = std::string("'") + CHARACLOCK_APP_PATH + "' --writable '" + writable() + "' " + args;
+        if (!script.empty()) {
+            const std::string path = dir.str() + "script.txt";
+            std::ofstream(path) << script;
+            command += " --script '" + path + "'";
+        }
+        RunResult result;
+        FILE* pipe = ::popen((command + (withErrors ? " 2>&1" : " 2>/dev/null")).c_str(), "r");
+        if (pipe == nullptr) {
+            ADD_FAILURE() << "cannot start " << command;
+            return result;
+        }
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+            result.out.append(buffer, n);
+        }
+        const int status = ::pclose(pipe);
+        result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return result;
+    }
+
+    std::string writable() const { return dir.str() + "data/"; }
+
+    // Each text is found after the one before it.
+    static void expectInOrder(const std::string& out, const std::vector<std::string>& texts)
+    {
+        std::size_t at = 0;
+        for (const std::string& text : texts) {
+            const std::size_t found = out.find(text, at);
+            ASSERT_NE(found, std::string::npos) << "missing, or out of order: \"" << text << "\"\n" << out;
+            at = found + text.size();
+        }
+    }
+
+    // The user id the boot analytics event carried.
+    static std::string userId(const std::string& out)
+    {
+        const std::string key = "user_id:";
+        const std::size_t at = out.find(key);
+        return at == std::string::npos ? "" : out.substr(at + key.size(), out.find(':', at + key.size()) - at - key.size());
+    }
+
+    test_support::TempDir dir;
+};
+
+TEST_F(DesktopRunTest, BootsInLaunchOrderRingsAnAlarmAndTheNextRunReusesTheSaveFile)
+{
+    const RunResult first = run("--now 2024-05-02T07:00 --frame 1080x1920",
+                          "# wake-up alarm, then the clock passes it\n"
+                          "alarm 0 07:30\n"
+                          "time 2024-05-02T07:29:59\n"
+                          "wait 2\n");
+    ASSERT_EQ(first.code, 0) << first.out;
+    expectInOrder(first.out, {
+        "desktop Android part registered",
+        "server: content server at http://127.0.0.1:",
+        "view \"main_view\" 1080x1920 px, design 640x1138 (fixed width), screen variant 0 (640x1136)",
+        "11 search paths",
+        "alarm bridge: holiday table handed to the Android part",
+        "voice bridge ready",
+        "JSON tables loaded",
+        "event tables loaded",
+        "no save file yet",
+        "save: save file written",
+        "save data ready: version ",
+        "android: analytics event: user appli_boot_date:2024/05/02",
+        "home: character 0 akari",
+        "login bonus: due today, card day 1 of 7",
+        "wake-up alarm (kind 0) off",
+        "music: \"bgm_home\" playing, looping",
+        "event: boot event (起動時)",
+        "voice: \"akari_",
+        "ended after",
+        "wake-up alarm at 07:30 handed to the Android part, voice \"akari_",
+        "07:30:00] android: alarm rang: kind 0",
+        "07:30:00] alarm: notice reached the system: kind 0",
+        "0 failed steps",
+    });
+    EXPECT_EQ(first.out.find("FAILED"), std::string::npos) << first.out;
+    EXPECT_TRUE(std::filesystem::exists(writable() + "Vmnc7mi9X7I7fdsj.bin"));
+    const std::string id = userId(first.out);
+    EXPECT_EQ(id.size(), 40u) << first.out;
+
+    // Evening of the same logical day: the save file, its user and the alarm come back.
+    const RunResult second = run("--now 2024-05-02T20:00");
+    ASSERT_EQ(second.code, 0) << second.out;
+    expectInOrder(second.out, {
+        "save file found: " + writable() + "Vmnc7mi9X7I7fdsj.bin",
+        "save data ready",
+        "user_id:" + id + ":",
+        "wake-up alarm (kind 0) on at 07:30",
+        "music: \"bgm_home_night\" playing",
+    });
+    EXPECT_EQ(second.out.find("no save file yet"), std::string::npos);
+}
+
+TEST_F(DesktopRunTest, FailedStepsAndBadInputGiveNonZeroCodes)
+{
+    struct Case {
+        const char* name;
+        std::string args;
+        std::string script;
+        int code;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"no resources", "--resources '" + dir.str() + "none'", "", 1, "FAILED: no resource directory"},
+        {"bad script line", "", "wait 1\nsnooze 5\n", 2, "line 2 \"snooze 5\": unknown command"},
+        {"bad option", "--frame 1080", "", 2, "--frame takes WIDTHxHEIGHT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Messages about the arguments go to stderr.
+        const RunResult r = run(c.args, c.script, true);
+        EXPECT_EQ(r.code, c.code) << r.out;
+        EXPECT_NE(r.out.find(c.text), std::string::npos) << r.out;
+    }
+}
+
+} // namespace

@@ -1,0 +1,104 @@
+// The screen variant of the launch and the rules of the run's inputs.
+#include "app/DesktopRunner.h"
+#include "app/RunOptions.h"
+#include "app/RunScript.h"
+#include "tests/support/LocalTime.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using desktop_app::DesktopRunner;
+using desktop_app::RunOptions;
+using desktop_app::RunScript;
+
+TEST(ScreenVariantTest, RatioInSinglePrecisionAgainstTheThresholds)
+{
+    struct Case {
+        float width;
+        float height;
+        int variant;
+    };
+    const Case cases[] = {
+        {640, 1136, 0}, {640, 1024, 1}, {640, 960, 2},   {640, 853, 3},   {640, 1386, 4},   {1080, 1920, 0},
+        {1080, 2160, 0}, {1080, 2280, 0}, {1080, 2340, 4}, {800, 1280, 1},  {768, 1024, 3},
+        // 1770 / 1000 is 1.7699999809 in single precision, below 1.77.
+        {1000, 1770, 1}, {100, 216, 4},  {100, 159, 1},   {100, 149, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DesktopRunner::screenVariant({c.width, c.height}), c.variant) << c.width << "x" << c.height;
+    }
+}
+
+TEST(RunScriptTest, ReadsEveryCommandSkippingCommentsAndBlankLines)
+{
+    RunScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("# morning\n\nwait 2.5\n  time 2024-05-02T07:30  \nalarm 2 23:05\nbackground\nforeground\n"
+                             "time 2024-02-29T00:00:59\n",
+                             &error))
+        << error;
+    using Kind = RunScript::Step::Kind;
+    const auto& steps = script.steps();
+    ASSERT_EQ(steps.size(), 6u);
+    EXPECT_EQ(steps[0].kind, Kind::Wait);
+    EXPECT_DOUBLE_EQ(steps[0].seconds, 2.5);
+    EXPECT_EQ(steps[0].line, 3);
+    EXPECT_EQ(steps[1].kind, Kind::Time);
+    EXPECT_EQ(steps[1].millis, test_support::localMillis(2024, 5, 2, 7, 30));
+    EXPECT_EQ(steps[1].text, "time 2024-05-02T07:30");
+    EXPECT_EQ(steps[2].kind, Kind::Alarm);
+    EXPECT_EQ(steps[2].alarmKind, 2);
+    EXPECT_EQ(steps[2].hour, 23);
+    EXPECT_EQ(steps[2].minute, 5);
+    EXPECT_EQ(steps[3].kind, Kind::Background);
+    EXPECT_EQ(steps[4].kind, Kind::Foreground);
+    EXPECT_EQ(steps[5].millis, test_support::localMillis(2024, 2, 29, 0, 0) + 59000);
+}
+
+TEST(RunScriptTest, RefusesBadLinesNamingThemAndKeepsTheStepsItHad)
+{
+    const std::vector<std::string> bad = {
+        "wait", "wait 0", "wait -1", "wait 2s", "wait 86401", "time 2024-05-02 07:30", "time 2023-02-29T07:30",
+        "time 2024-04-31T07:30", "time 2024-05-02T24:00", "time +024-05-02T07:30", "alarm 3 07:30", "alarm 0 7:30",
+        "alarm 0 07:60", "alarm x 07:30", "background now", "snooze 5",
+    };
+    RunScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("wait 1\n", &error));
+    for (const std::string& line : bad) {
+        SCOPED_TRACE(line);
+        error.clear();
+        EXPECT_FALSE(script.parse("wait 1\n" + line + "\n", &error));
+        EXPECT_EQ(error.rfind("line 2 \"" + line + "\": ", 0), 0u) << error;
+        EXPECT_EQ(script.steps().size(), 1u);
+    }
+    EXPECT_FALSE(script.load("/nonexistent/script.txt", &error));
+}
+
+TEST(RunOptionsTest, FrameWritableAndStartTime)
+{
+    RunOptions options;
+    std::string error;
+    const char* argv[] = {"characlock", "--frame", "640x960", "--writable", "/tmp/x", "--now", "2024-05-02T07:00"};
+    ASSERT_TRUE(options.parse(7, argv, &error)) << error;
+    EXPECT_EQ(options.frame.width, 640.0f);
+    EXPECT_EQ(options.frame.height, 960.0f);
+    EXPECT_EQ(options.writable, "/tmp/x");
+    EXPECT_EQ(options.startMillis, test_support::localMillis(2024, 5, 2, 7, 0));
+
+    for (const char* frame : {"0x960", "640x", "x960", "640x960x1", "640*960", "99999x1"}) {
+        RunOptions other;
+        const char* args[] = {"characlock", "--frame", frame};
+        EXPECT_FALSE(other.parse(3, args, &error)) << frame;
+    }
+    RunOptions missing;
+    const char* args[] = {"characlock", "--script"};
+    EXPECT_FALSE(missing.parse(2, args, &error));
+    EXPECT_EQ(error, "--script needs a value");
+}
+
+} // namespace
