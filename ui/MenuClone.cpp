@@ -8,6 +8,7 @@
 #include "engine/MenuItemSprite.h"
 #include "engine/Touch.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
@@ -373,5 +374,84 @@ void MenuClone::alignItems(bool vertical, float padding)
             child->setPosition(cursor + length / 2.0f, 0.0f);
             cursor += length + padding;
         }
+    }
+}
+
+void MenuClone::alignItemsInColumns(std::initializer_list<int> columns)
+{
+    alignItemsInColumnsWithArray(std::vector<int>(columns));
+}
+
+void MenuClone::alignItemsInColumnsWithArray(const std::vector<int>& columns)
+{
+    alignItemsInLines(columns, true);
+}
+
+void MenuClone::alignItemsInRows(std::initializer_list<int> rows)
+{
+    alignItemsInRowsWithArray(std::vector<int>(rows));
+}
+
+void MenuClone::alignItemsInRowsWithArray(const std::vector<int>& rows)
+{
+    alignItemsInLines(rows, false);
+}
+
+// One line is a row (rowsOfColumns) or a column; its thickness is its thickest item.
+void MenuClone::alignItemsInLines(const std::vector<int>& counts, bool rowsOfColumns)
+{
+    constexpr float kLinePadding = 5.0f;
+    const engine::Vector<engine::Node*> children = getChildren();
+    auto thickness = [rowsOfColumns](const engine::Node* child) {
+        const engine::Size& size = child->getContentSize();
+        return rowsOfColumns ? size.height * child->getScaleY() : size.width * child->getScaleX();
+    };
+
+    struct Line {
+        size_t first;
+        size_t count;
+        float thickness;
+    };
+    std::vector<Line> lines;
+    size_t next = 0;
+    for (int count : counts) {
+        if (count < 1) {
+            continue;
+        }
+        Line line{next, 0, 0.0f};
+        for (; line.count < static_cast<size_t>(count) && next < children.size(); ++line.count, ++next) {
+            line.thickness = std::max(line.thickness, thickness(children.at(next)));
+        }
+        if (line.count == 0) {
+            break;
+        }
+        lines.push_back(line);
+    }
+    if (lines.empty()) {
+        return;
+    }
+
+    float total = kLinePadding * static_cast<float>(lines.size() - 1);
+    for (const Line& line : lines) {
+        total += line.thickness;
+    }
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    const float span = rowsOfColumns ? window.width : window.height;
+    // Rows run from the top down, columns from the left.
+    float cursor = rowsOfColumns ? total / 2.0f : -total / 2.0f;
+    for (const Line& line : lines) {
+        const float centre = rowsOfColumns ? cursor - line.thickness / 2.0f : cursor + line.thickness / 2.0f;
+        const float step = span / static_cast<float>(line.count + 1);
+        for (size_t i = 0; i < line.count; ++i) {
+            const float along = step * static_cast<float>(i + 1) - span / 2.0f;
+            engine::Node* child = children.at(line.first + i);
+            if (rowsOfColumns) {
+                child->setPosition(along, centre);
+            } else {
+                // The first item of a column is on top.
+                child->setPosition(centre, -along);
+            }
+        }
+        cursor += rowsOfColumns ? -(line.thickness + kLinePadding) : line.thickness + kLinePadding;
     }
 }

@@ -69,6 +69,14 @@ public:
     void alignItemsVerticallyWithPadding(float padding);
     void alignItemsHorizontally();
     void alignItemsHorizontallyWithPadding(float padding);
+    // Rows of items (each count is a row's number of columns, top row first), or
+    // columns of items (each count is a column's number of rows, left column first);
+    // the items of a row or column are spread evenly over the window, 5 between rows
+    // or columns. Items beyond the counts, and counts below 1, are left as they are.
+    void alignItemsInColumns(std::initializer_list<int> columns);
+    void alignItemsInColumnsWithArray(const std::vector<int>& columns);
+    void alignItemsInRows(std::initializer_list<int> rows);
+    void alignItemsInRowsWithArray(const std::vector<int>& rows);
 
     // World coordinates; a press begins only inside it. Width or height 0: no limit.
     engine::Rect touchArea{0.0f, 0.0f, 0.0f, 0.0f};
@@ -111,4 +119,5 @@ private:
     // Ends the press without a click: the tracked item is unselected and forgotten.
     void dropPress();
     void alignItems(bool vertical, float padding);
+    void alignItemsInLines(const std::vector<int>& counts, bool rowsOfColumns);
 };

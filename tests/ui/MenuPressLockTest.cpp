@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using engine::Vec2;
@@ -261,6 +263,43 @@ TEST_F(MenuPressLockTest, TheMenuLayerCoversTheWindowAndNamesItself)
     pair->alignItemsHorizontallyWithPadding(10);
     EXPECT_EQ(first->getPosition(), Vec2(-25, 0));
     EXPECT_EQ(second->getPosition(), Vec2(25, 0));
+}
+
+TEST_F(MenuPressLockTest, RowAndColumnFormsSpreadItemsOverTheWindow)
+{
+    std::vector<engine::MenuItem*> items;
+    for (float height : {20.0f, 30.0f, 10.0f, 50.0f}) {
+        items.push_back(engine::MenuItem::create([](engine::Ref*) {}));
+        items.back()->setContentSize(engine::Size(40, height));
+    }
+    MenuClone* menu = MenuClone::createWithArray({items[0], items[1], items[2], items[3]});
+    ASSERT_NE(menu, nullptr);
+    const engine::Size win = harness().director()->getWinSize();
+    auto near = [](Vec2 actual, Vec2 expected) {
+        return std::abs(actual.x - expected.x) < 0.01f && std::abs(actual.y - expected.y) < 0.01f;
+    };
+
+    // Rows of 2 and 1 items: row heights 30 and 10, 5 between, centred on the origin;
+    // the fourth item is beyond the counts and stays where it was.
+    items[3]->setPosition(7, 7);
+    menu->alignItemsInColumns({2, 1});
+    EXPECT_TRUE(near(items[0]->getPosition(), Vec2(win.width / 3 - win.width / 2, 7.5f)));
+    EXPECT_TRUE(near(items[1]->getPosition(), Vec2(2 * win.width / 3 - win.width / 2, 7.5f)));
+    EXPECT_TRUE(near(items[2]->getPosition(), Vec2(0, -17.5f)));
+    EXPECT_EQ(items[3]->getPosition(), Vec2(7, 7));
+
+    // Columns of 1 and 3 items, each 40 wide, the first item of a column on top.
+    menu->alignItemsInRowsWithArray({1, 3});
+    EXPECT_TRUE(near(items[0]->getPosition(), Vec2(-22.5f, 0)));
+    EXPECT_TRUE(near(items[1]->getPosition(), Vec2(22.5f, win.height / 4)));
+    EXPECT_TRUE(near(items[2]->getPosition(), Vec2(22.5f, 0)));
+    EXPECT_TRUE(near(items[3]->getPosition(), Vec2(22.5f, -win.height / 4)));
+
+    // Counts below 1 are passed over; no counts change nothing.
+    menu->alignItemsInColumns({0, 4});
+    EXPECT_TRUE(near(items[3]->getPosition(), Vec2(4 * win.width / 5 - win.width / 2, 0)));
+    menu->alignItemsInColumnsWithArray({});
+    EXPECT_TRUE(near(items[3]->getPosition(), Vec2(4 * win.width / 5 - win.width / 2, 0)));
 }
 
 } // namespace
