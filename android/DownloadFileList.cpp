@@ -30,18 +30,12 @@ bool wholeInt(const picojson::object& entry, const char* key, int* out)
 
 bool DownloadFileList::parse(const std::string& text)
 {
-    picojson::value root;
+    picojson::object top;
     std::string error;
-    try {
-        picojson::parse(root, text.begin(), text.end(), &error);
-    } catch (const std::exception& e) {
-        error = e.what(); // a number beyond the double range
-    }
-    if (!error.empty() || !root.is<picojson::object>()) {
+    if (!Util::parsePicojson(text, &top, &error)) {
         engine::Log::warning("DownloadFileList", "not a file list: " + (error.empty() ? "no object" : error));
         return false;
     }
-    const picojson::object& top = root.get<picojson::object>();
     auto files = top.find("files");
     if (files == top.end() || !files->second.is<picojson::object>()) {
         engine::Log::warning("DownloadFileList", "the file list has no \"files\" object");
