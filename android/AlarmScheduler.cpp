@@ -1,7 +1,7 @@
 #include "android/AlarmScheduler.h"
 
-#include "engine/DeviceClock.h"
-#include "engine/Log.h"
+#include "engine/base/DeviceClock.h"
+#include "engine/base/Log.h"
 
 #include <algorithm>
 #include <cstdio>

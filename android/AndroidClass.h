@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/PlatformCall.h"
+#include "engine/platform/PlatformCall.h"
 
 #include <string>
 

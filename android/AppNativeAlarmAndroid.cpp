@@ -4,10 +4,10 @@
 #include "android/DeviceTrace.h"
 #include "android/PermissionActivity.h"
 #include "core/AppNativeAlarm.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Scheduler.h"
-#include "engine/Log.h"
+#include "engine/base/Director.h"
+#include "engine/files/FileUtils.h"
+#include "engine/base/Scheduler.h"
+#include "engine/base/Log.h"
 
 #include <ctime>
 #include <memory>

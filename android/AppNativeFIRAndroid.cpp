@@ -2,9 +2,9 @@
 
 #include "android/AndroidClass.h"
 #include "android/DeviceTrace.h"
-#include "engine/DeviceClock.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
+#include "engine/base/DeviceClock.h"
+#include "engine/files/FileUtils.h"
+#include "engine/base/Log.h"
 
 #include <picojson.h>
 

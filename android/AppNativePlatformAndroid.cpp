@@ -2,7 +2,7 @@
 
 #include "android/AndroidClass.h"
 #include "android/DeviceTrace.h"
-#include "engine/FileUtils.h"
+#include "engine/files/FileUtils.h"
 
 #include <atomic>
 #include <vector>

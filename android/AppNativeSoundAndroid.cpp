@@ -3,9 +3,9 @@
 #include "android/AndroidClass.h"
 #include "android/AppNativePlatformAndroid.h"
 #include "core/AppNativeSound.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
-#include "engine/SoundPlayer.h"
+#include "engine/files/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/audio/SoundPlayer.h"
 
 #include <array>
 #include <vector>

@@ -4,11 +4,11 @@
 #include "android/DeviceTrace.h"
 #include "core/AppNativeDownload.h"
 #include "core/Util.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/HttpClient.h"
-#include "engine/Log.h"
-#include "engine/Scheduler.h"
+#include "engine/base/Director.h"
+#include "engine/files/FileUtils.h"
+#include "engine/network/HttpClient.h"
+#include "engine/base/Log.h"
+#include "engine/base/Scheduler.h"
 
 #include <fcntl.h>
 #include <sys/statvfs.h>

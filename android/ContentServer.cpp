@@ -1,6 +1,6 @@
 #include "android/ContentServer.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #include <httplib.h>
 

@@ -1,6 +1,6 @@
 #include "android/DeviceTrace.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #include <mutex>
 

@@ -1,7 +1,7 @@
 #include "android/HolidayTable.h"
 
 #include "core/Util.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #include <picojson.h>
 

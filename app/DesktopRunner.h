@@ -4,7 +4,7 @@
 #include "app/RunScript.h"
 #include "app/TraceLog.h"
 #include "core/AppNativeAlarm.h"
-#include "engine/Types.h"
+#include "engine/base/Types.h"
 
 #include <functional>
 #include <memory>

@@ -8,8 +8,8 @@
 #include "data/JsonDataConversion.h"
 #include "data/JsonTableManager.h"
 #include "data/LoginBonusManager.h"
-#include "engine/BackgroundMusicPlayer.h"
-#include "engine/Director.h"
+#include "engine/audio/BackgroundMusicPlayer.h"
+#include "engine/base/Director.h"
 #include "save/SVLoginBonus.h"
 
 #include <cstdio>

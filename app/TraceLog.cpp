@@ -2,7 +2,7 @@
 
 #include "android/DeviceTrace.h"
 #include "core/Util.h"
-#include "engine/Director.h"
+#include "engine/base/Director.h"
 
 #include <cstdio>
 

@@ -1,10 +1,10 @@
 // Costs of the engine services the system calls often: a bridge call through the
 // platform-call registry, reading a sound's duration, and a voice's play-to-finish.
-#include "engine/Director.h"
-#include "engine/OggDuration.h"
-#include "engine/PlatformCall.h"
-#include "engine/SingletonRegistry.h"
-#include "engine/SoundPlayer.h"
+#include "engine/base/Director.h"
+#include "engine/audio/OggDuration.h"
+#include "engine/platform/PlatformCall.h"
+#include "engine/base/SingletonRegistry.h"
+#include "engine/audio/SoundPlayer.h"
 
 #include <benchmark/benchmark.h>
 

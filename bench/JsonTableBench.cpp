@@ -2,7 +2,7 @@
 // and parsing them with picojson alone.
 #include "bench/TableSetGenerator.h"
 #include "data/JsonTableManager.h"
-#include "engine/FileUtils.h"
+#include "engine/files/FileUtils.h"
 
 #include <benchmark/benchmark.h>
 #include <picojson.h>

@@ -7,8 +7,8 @@
 #include "core/DownloadManager.h"
 #include "core/ZipReader.h"
 #include "data/JsonTableManager.h"
-#include "engine/FileUtils.h"
-#include "engine/PlatformCall.h"
+#include "engine/files/FileUtils.h"
+#include "engine/platform/PlatformCall.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ZipPackBuilder.h"
 

@@ -1,9 +1,9 @@
 // Writing and loading a realistic save tree (20 characters, every branch filled,
 // 200 present items), beside the floor: the same number of bytes written to the
 // same directory and renamed into place, and read back.
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
-#include "engine/PropertyList.h"
+#include "engine/files/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/files/PropertyList.h"
 #include "save/SaveManager.h"
 
 #include <benchmark/benchmark.h>

@@ -1,9 +1,9 @@
 // Costs of the widget kit's base: building a screen from layout elements (textures
 // already cached, as after the first visit) and a tap among many buttons.
 #include "data/DataManager.h"
-#include "engine/Image.h"
-#include "engine/Scene.h"
-#include "engine/TextureCache.h"
+#include "engine/render/Image.h"
+#include "engine/base/Scene.h"
+#include "engine/render/TextureCache.h"
 #include "tests/support/HeadlessHarness.h"
 #include "ui/MenuEx.h"
 #include "ui/SpriteEx.h"

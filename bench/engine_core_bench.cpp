@@ -1,11 +1,11 @@
 // Baselines of the engine core: one frame of a busy scene and one touch through many listeners.
-#include "engine/Actions.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouch.h"
-#include "engine/GLView.h"
-#include "engine/Scene.h"
-#include "engine/SingletonRegistry.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouch.h"
+#include "engine/base/GLView.h"
+#include "engine/base/Scene.h"
+#include "engine/base/SingletonRegistry.h"
 
 #include <benchmark/benchmark.h>
 

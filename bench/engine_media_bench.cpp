@@ -1,18 +1,18 @@
 // Costs of the headless engine's media: a full-screen snapshot and a save-sized
 // property-list round trip.
-#include "engine/Director.h"
-#include "engine/GLView.h"
-#include "engine/Image.h"
-#include "engine/Label.h"
-#include "engine/LayerColor.h"
-#include "engine/PropertyList.h"
-#include "engine/Renderer.h"
-#include "engine/Scale9Sprite.h"
-#include "engine/Scene.h"
-#include "engine/SingletonRegistry.h"
-#include "engine/Sprite.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
+#include "engine/base/Director.h"
+#include "engine/base/GLView.h"
+#include "engine/render/Image.h"
+#include "engine/text/Label.h"
+#include "engine/render/LayerColor.h"
+#include "engine/files/PropertyList.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Scale9Sprite.h"
+#include "engine/base/Scene.h"
+#include "engine/base/SingletonRegistry.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 
 #include <benchmark/benchmark.h>
 

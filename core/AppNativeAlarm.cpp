@@ -2,7 +2,7 @@
 
 #include "alarm/AlarmCommon.h"
 #include "core/AppNativePlatform.h"
-#include "engine/FileUtils.h"
+#include "engine/files/FileUtils.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "core/SSPlatformHooks.h"
 
 #include "core/Util.h"
-#include "engine/AnimationKit.h"
-#include "engine/Image.h"
-#include "engine/Log.h"
-#include "engine/TextureCache.h"
+#include "engine/animation/AnimationKit.h"
+#include "engine/render/Image.h"
+#include "engine/base/Log.h"
+#include "engine/render/TextureCache.h"
 
 #include <array>
 #include <cstdlib>

@@ -2,10 +2,10 @@
 
 #include "core/AppNativePlatform.h"
 #include "core/Util.h"
-#include "engine/BackgroundMusicPlayer.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
-#include "engine/SoundPlayer.h"
+#include "engine/audio/BackgroundMusicPlayer.h"
+#include "engine/files/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/audio/SoundPlayer.h"
 #include "save/SVCostume.h"
 #include "save/SVOption.h"
 

@@ -1,7 +1,7 @@
 #include "core/Util.h"
 
-#include "engine/Application.h"
-#include "engine/DeviceClock.h"
+#include "engine/base/Application.h"
+#include "engine/base/DeviceClock.h"
 
 #include <algorithm>
 #include <bit>

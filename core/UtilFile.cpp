@@ -4,7 +4,7 @@
 
 #include "core/AppNativeDownload.h"
 #include "core/ZipReader.h"
-#include "engine/FileUtils.h"
+#include "engine/files/FileUtils.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 
 #include "data/JsonDataConversion.h"
 #include "data/JsonTableManager.h"
-#include "engine/AnimationResourceManager.h"
-#include "engine/Log.h"
+#include "engine/animation/AnimationResourceManager.h"
+#include "engine/base/Log.h"
 #include "save/SaveManager.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 #include "core/Util.h"
 #include "data/EventManager.h"
-#include "engine/Types.h"
+#include "engine/base/Types.h"
 
 #include <picojson.h>
 #include <string>

@@ -1,7 +1,7 @@
 // Logical days, which run from 05:00 to 05:00, and the boot-date bookkeeping.
 #include "data/DataManager.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "save/SVSituation.h"
 #include "save/SaveManager.h"
 

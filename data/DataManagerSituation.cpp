@@ -2,7 +2,7 @@
 // one group, drawn from a shuffled bag so that two days in a row differ.
 #include "data/DataManager.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "save/SVSituation.h"
 
 #include <algorithm>

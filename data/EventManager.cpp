@@ -3,7 +3,7 @@
 #include "core/Util.h"
 #include "data/DataManager.h"
 #include "data/JsonDataConversion.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "save/SVOption.h"
 #include "save/SaveManager.h"
 

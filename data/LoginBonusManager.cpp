@@ -3,7 +3,7 @@
 #include "data/DataManager.h"
 #include "data/JsonDataConversion.h"
 #include "data/JsonTableManager.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "save/SVLoginBonus.h"
 #include "save/SVNewFlag.h"
 #include "save/SaveManager.h"

@@ -2,8 +2,8 @@
 // check, descrambling, property-list parsing, then typed reads. Whatever loads must
 // also write and load again; from the first write on, write and load are a fixed
 // point (the first write may still replace text that XML cannot carry).
-#include "engine/Log.h"
-#include "engine/PropertyList.h"
+#include "engine/base/Log.h"
+#include "engine/files/PropertyList.h"
 #include "save/SaveFileUtil.h"
 
 #include <cstddef>

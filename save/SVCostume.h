@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Value.h"
+#include "engine/files/Value.h"
 #include "save/SVBase.h"
 
 #include <vector>

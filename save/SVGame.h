@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Value.h"
+#include "engine/files/Value.h"
 #include "save/SVBase.h"
 
 // A touch game in progress, branch "game"/"skinship", saved at each step so that

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Value.h"
+#include "engine/files/Value.h"
 #include "save/SVBase.h"
 
 // The user's options, branch "option": birthday, music, effect and per-character

@@ -2,9 +2,9 @@
 
 #include "core/Cipher.h"
 #include "core/Util.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
-#include "engine/PropertyList.h"
+#include "engine/files/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/files/PropertyList.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "save/SaveManager.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -5,7 +5,7 @@
 
 #include "data/DataManager.h"
 #include "data/JsonDataConversion.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "save/SVCostume.h"
 #include "save/SVFirstFlag.h"
 

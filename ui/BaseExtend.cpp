@@ -1,8 +1,8 @@
 #include "ui/BaseExtend.h"
 
 #include "data/DataManager.h"
-#include "engine/Director.h"
-#include "engine/Node.h"
+#include "engine/base/Director.h"
+#include "engine/base/Node.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/EditBox.h"
+#include "engine/widgets/EditBox.h"
 
 #include <picojson.h>
 

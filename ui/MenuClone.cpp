@@ -1,12 +1,12 @@
 #include "ui/MenuClone.h"
 
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouch.h"
-#include "engine/MenuItem.h"
-#include "engine/MenuItemLabel.h"
-#include "engine/MenuItemSprite.h"
-#include "engine/Touch.h"
+#include "engine/base/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouch.h"
+#include "engine/widgets/MenuItem.h"
+#include "engine/widgets/MenuItemLabel.h"
+#include "engine/widgets/MenuItemSprite.h"
+#include "engine/events/Touch.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Layer.h"
+#include "engine/base/Layer.h"
 #include "ui/OptionExtend.h"
 
 #include <functional>

@@ -1,10 +1,10 @@
 #include "ui/MenuEx.h"
 
-#include "engine/Label.h"
-#include "engine/MenuItemLabel.h"
-#include "engine/RenderTexture.h"
-#include "engine/Sprite.h"
-#include "engine/Texture2D.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/MenuItemLabel.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "ui/MenuItemSpriteEx.h"
 #include "ui/SpriteEx.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/MenuItem.h"
+#include "engine/widgets/MenuItem.h"
 #include "ui/BaseExtend.h"
 #include "ui/MenuClone.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/MenuItemSprite.h"
+#include "engine/widgets/MenuItemSprite.h"
 
 // The item of a push button: the engine's sprite item (normal, pressed and disabled
 // image) that also reports its selected and unselected operations, with itself as

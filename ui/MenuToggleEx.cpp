@@ -1,6 +1,6 @@
 #include "ui/MenuToggleEx.h"
 
-#include "engine/MenuItemToggle.h"
+#include "engine/widgets/MenuItemToggle.h"
 #include "ui/BaseExtend.h"
 #include "ui/MenuItemSpriteEx.h"
 #include "ui/SpriteEx.h"

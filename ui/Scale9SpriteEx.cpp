@@ -1,6 +1,6 @@
 #include "ui/Scale9SpriteEx.h"
 
-#include "engine/Texture2D.h"
+#include "engine/render/Texture2D.h"
 #include "ui/SpriteEx.h"
 
 #include <new>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Scale9Sprite.h"
+#include "engine/render/Scale9Sprite.h"
 #include "ui/BaseExtend.h"
 
 #include <picojson.h>

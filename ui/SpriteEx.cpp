@@ -1,9 +1,9 @@
 #include "ui/SpriteEx.h"
 
 #include "core/Util.h"
-#include "engine/RenderTexture.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 
 #include <cstdlib>
 #include <new>

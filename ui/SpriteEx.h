@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Sprite.h"
+#include "engine/render/Sprite.h"
 #include "ui/BaseExtend.h"
 
 #include <picojson.h>

@@ -3,7 +3,7 @@
 #include "android/AndroidDesktop.h"
 #include "android/AppNativeAlarmAndroid.h"
 #include "core/AppNativeAlarm.h"
-#include "engine/DeviceClock.h"
+#include "engine/base/DeviceClock.h"
 #include "save/SVOption.h"
 #include "tests/data/EventRows.h"
 #include "tests/data/EventTestWorld.h"

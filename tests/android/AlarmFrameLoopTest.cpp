@@ -3,7 +3,7 @@
 #include "tests/support/HeadlessHarness.h"
 #include "tests/support/LocalTime.h"
 
-#include "engine/Director.h"
+#include "engine/base/Director.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "android/AlarmScheduler.h"
 
-#include "engine/DeviceClock.h"
+#include "engine/base/DeviceClock.h"
 
 #include "tests/support/LocalTime.h"
 #include "tests/support/TempDir.h"

@@ -9,10 +9,10 @@
 #include "core/AppNativeAlarm.h"
 #include "core/AppNativePlatform.h"
 #include "core/AppNativeSound.h"
-#include "engine/DeviceClock.h"
-#include "engine/FileUtils.h"
-#include "engine/PlatformCall.h"
-#include "engine/SoundPlayer.h"
+#include "engine/base/DeviceClock.h"
+#include "engine/files/FileUtils.h"
+#include "engine/platform/PlatformCall.h"
+#include "engine/audio/SoundPlayer.h"
 
 #include "tests/support/TempDir.h"
 

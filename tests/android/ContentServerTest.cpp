@@ -1,8 +1,8 @@
 #include "android/ContentServer.h"
 
 #include "core/ZipReader.h"
-#include "engine/FileUtils.h"
-#include "engine/HttpClient.h"
+#include "engine/files/FileUtils.h"
+#include "engine/network/HttpClient.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "core/AppNativeAlarm.h"
 
-#include "engine/FileUtils.h"
+#include "engine/files/FileUtils.h"
 #include "tests/support/BridgeListeners.h"
 #include "tests/support/FakeAndroidClass.h"
 #include "tests/support/TempDir.h"

@@ -1,7 +1,7 @@
 #include "core/AppNativeDownload.h"
 
-#include "engine/FileUtils.h"
-#include "engine/PlatformCall.h"
+#include "engine/files/FileUtils.h"
+#include "engine/platform/PlatformCall.h"
 #include "save/SaveFileUtil.h"
 #include "save/SaveManager.h"
 #include "tests/support/BridgeListeners.h"

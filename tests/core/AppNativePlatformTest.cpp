@@ -1,7 +1,7 @@
 #include "core/AppNativePlatform.h"
 #include "core/AppNativeSound.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "tests/support/BridgeListeners.h"
 #include "tests/support/FakeAndroidClass.h"
 

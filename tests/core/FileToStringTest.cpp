@@ -1,6 +1,6 @@
 #include "core/Util.h"
 
-#include "engine/FileUtils.h"
+#include "engine/files/FileUtils.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "core/FirebaseManager.h"
 
-#include "engine/DeviceClock.h"
+#include "engine/base/DeviceClock.h"
 #include "save/SaveManager.h"
 #include "tests/support/FakeAndroidClass.h"
 #include "tests/support/LocalTime.h"

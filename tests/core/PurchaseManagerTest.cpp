@@ -1,7 +1,7 @@
 #include "core/PurchaseManager.h"
 
-#include "engine/DeviceClock.h"
-#include "engine/FileUtils.h"
+#include "engine/base/DeviceClock.h"
+#include "engine/files/FileUtils.h"
 #include "save/SaveFileUtil.h"
 #include "save/SaveManager.h"
 #include "tests/support/TempDir.h"

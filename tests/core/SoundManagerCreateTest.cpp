@@ -2,7 +2,7 @@
 // and where the temporary files go.
 #include "core/SoundManager.h"
 
-#include "engine/SoundPlayer.h"
+#include "engine/audio/SoundPlayer.h"
 #include "tests/core/SoundTestWorld.h"
 
 #include <filesystem>

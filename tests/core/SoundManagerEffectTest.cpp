@@ -1,7 +1,7 @@
 // Preset effects and effects played by name.
 #include "core/SoundManager.h"
 
-#include "engine/SoundPlayer.h"
+#include "engine/audio/SoundPlayer.h"
 #include "tests/core/SoundTestWorld.h"
 
 #include <climits>

@@ -1,7 +1,7 @@
 // Music through the two alternating slot files.
 #include "core/SoundManager.h"
 
-#include "engine/BackgroundMusicPlayer.h"
+#include "engine/audio/BackgroundMusicPlayer.h"
 #include "save/SVOption.h"
 #include "tests/core/SoundTestWorld.h"
 

@@ -1,7 +1,7 @@
 // Character voices through the one voice file.
 #include "core/SoundManager.h"
 
-#include "engine/SoundPlayer.h"
+#include "engine/audio/SoundPlayer.h"
 #include "save/SVCostume.h"
 #include "tests/core/SoundTestWorld.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/AudioEvent.h"
+#include "engine/audio/AudioEvent.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

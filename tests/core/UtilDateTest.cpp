@@ -1,6 +1,6 @@
 #include "core/Util.h"
 
-#include "engine/DeviceClock.h"
+#include "engine/base/DeviceClock.h"
 #include "tests/support/DateFields.h"
 
 #include <gtest/gtest.h>

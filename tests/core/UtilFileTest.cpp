@@ -3,8 +3,8 @@
 #include "android/AndroidDesktop.h"
 #include "core/AppNativeDownload.h"
 #include "core/ZipReader.h"
-#include "engine/FileUtils.h"
-#include "engine/PlatformCall.h"
+#include "engine/files/FileUtils.h"
+#include "engine/platform/PlatformCall.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ZipPackBuilder.h"
 

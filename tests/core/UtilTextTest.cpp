@@ -1,5 +1,5 @@
 #include "core/Util.h"
-#include "engine/Application.h"
+#include "engine/base/Application.h"
 
 #include <gtest/gtest.h>
 

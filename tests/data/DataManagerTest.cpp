@@ -1,7 +1,7 @@
 #include "data/DataManager.h"
 
-#include "engine/AnimationResourceManager.h"
-#include "engine/DeviceClock.h"
+#include "engine/animation/AnimationResourceManager.h"
+#include "engine/base/DeviceClock.h"
 #include "save/SaveManager.h"
 #include "tests/data/DataTestWorld.h"
 

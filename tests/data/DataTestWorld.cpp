@@ -3,8 +3,8 @@
 #include "android/AndroidDesktop.h"
 #include "data/DataManager.h"
 #include "data/JsonTableManager.h"
-#include "engine/DeviceClock.h"
-#include "engine/FileUtils.h"
+#include "engine/base/DeviceClock.h"
+#include "engine/files/FileUtils.h"
 #include "save/SaveManager.h"
 #include "tests/support/SystemSingletons.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Util.h"
-#include "engine/Value.h"
+#include "engine/files/Value.h"
 #include "tests/save/SaveTestFixture.h"
 #include "tests/support/TempDir.h"
 

@@ -1,7 +1,7 @@
 #include "tests/data/EventTestWorld.h"
 
-#include "engine/DeviceClock.h"
-#include "engine/FileUtils.h"
+#include "engine/base/DeviceClock.h"
+#include "engine/files/FileUtils.h"
 #include "save/SVOption.h"
 #include "save/SVSituation.h"
 #include "save/SaveManager.h"

@@ -4,9 +4,9 @@
 
 #include "android/AndroidDesktop.h"
 #include "data/JsonDataConversion.h"
-#include "engine/DeviceClock.h"
-#include "engine/FileUtils.h"
-#include "engine/OggDuration.h"
+#include "engine/base/DeviceClock.h"
+#include "engine/files/FileUtils.h"
+#include "engine/audio/OggDuration.h"
 #include "save/SVOption.h"
 #include "save/SaveManager.h"
 #include "tests/data/EventTestWorld.h"

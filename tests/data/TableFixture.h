@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/JsonTableManager.h"
-#include "engine/FileUtils.h"
+#include "engine/files/FileUtils.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

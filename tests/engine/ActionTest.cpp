@@ -1,6 +1,6 @@
-#include "engine/Actions.h"
-#include "engine/Director.h"
-#include "engine/Scene.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Director.h"
+#include "engine/base/Scene.h"
 #include "tests/support/HeadlessHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "engine/AnimationKit.h"
-#include "engine/AnimationPlayer.h"
-#include "engine/AnimationPlayerNode.h"
-#include "engine/AnimationResourceManager.h"
-#include "engine/FileUtils.h"
-#include "engine/Scene.h"
-#include "engine/SingletonRegistry.h"
+#include "engine/animation/AnimationKit.h"
+#include "engine/animation/AnimationPlayer.h"
+#include "engine/animation/AnimationPlayerNode.h"
+#include "engine/animation/AnimationResourceManager.h"
+#include "engine/files/FileUtils.h"
+#include "engine/base/Scene.h"
+#include "engine/base/SingletonRegistry.h"
 
 #include "tests/support/HeadlessHarness.h"
 

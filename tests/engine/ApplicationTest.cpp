@@ -1,9 +1,9 @@
-#include "engine/Application.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/GLView.h"
-#include "engine/Scene.h"
-#include "engine/SingletonRegistry.h"
+#include "engine/base/Application.h"
+#include "engine/base/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/base/GLView.h"
+#include "engine/base/Scene.h"
+#include "engine/base/SingletonRegistry.h"
 
 #include <gtest/gtest.h>
 

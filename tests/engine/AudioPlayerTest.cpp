@@ -1,7 +1,7 @@
-#include "engine/BackgroundMusicPlayer.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/SoundPlayer.h"
+#include "engine/audio/BackgroundMusicPlayer.h"
+#include "engine/base/Director.h"
+#include "engine/files/FileUtils.h"
+#include "engine/audio/SoundPlayer.h"
 
 #include "tests/support/HeadlessHarness.h"
 #include "tests/support/TempDir.h"

@@ -1,10 +1,10 @@
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerCustom.h"
-#include "engine/EventListenerKeyboard.h"
-#include "engine/EventListenerTouch.h"
-#include "engine/Scene.h"
-#include "engine/Touch.h"
+#include "engine/base/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerCustom.h"
+#include "engine/events/EventListenerKeyboard.h"
+#include "engine/events/EventListenerTouch.h"
+#include "engine/base/Scene.h"
+#include "engine/events/Touch.h"
 #include "tests/support/HeadlessHarness.h"
 
 #include <gtest/gtest.h>

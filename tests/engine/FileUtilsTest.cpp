@@ -1,6 +1,6 @@
-#include "engine/FileUtils.h"
+#include "engine/files/FileUtils.h"
 
-#include "engine/SingletonRegistry.h"
+#include "engine/base/SingletonRegistry.h"
 
 #include "tests/support/TempDir.h"
 

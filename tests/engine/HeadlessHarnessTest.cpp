@@ -1,8 +1,8 @@
-#include "engine/DeviceClock.h"
-#include "engine/Director.h"
-#include "engine/Layer.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/base/DeviceClock.h"
+#include "engine/base/Director.h"
+#include "engine/base/Layer.h"
+#include "engine/base/Log.h"
+#include "engine/base/Scene.h"
 #include "tests/support/HeadlessHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/SingletonRegistry.h"
-#include "engine/HttpClient.h"
+#include "engine/base/Director.h"
+#include "engine/files/FileUtils.h"
+#include "engine/base/SingletonRegistry.h"
+#include "engine/network/HttpClient.h"
 
 #include "tests/support/HeadlessHarness.h"
 #include "tests/support/LoopbackServer.h"

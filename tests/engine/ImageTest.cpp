@@ -1,5 +1,5 @@
-#include "engine/FileUtils.h"
-#include "engine/Image.h"
+#include "engine/files/FileUtils.h"
+#include "engine/render/Image.h"
 
 #include "tests/support/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "engine/Label.h"
+#include "engine/text/Label.h"
 
 #include "tests/support/HeadlessHarness.h"
 

@@ -1,8 +1,8 @@
-#include "engine/Actions.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/Scene.h"
-#include "engine/Scheduler.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/base/Scene.h"
+#include "engine/base/Scheduler.h"
 #include "tests/support/HeadlessHarness.h"
 #include "tests/support/RecordingNode.h"
 

@@ -1,4 +1,4 @@
-#include "engine/OggDuration.h"
+#include "engine/audio/OggDuration.h"
 
 #include "tests/support/TempDir.h"
 

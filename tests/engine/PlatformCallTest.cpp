@@ -1,4 +1,4 @@
-#include "engine/PlatformCall.h"
+#include "engine/platform/PlatformCall.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
-#include "engine/PropertyList.h"
+#include "engine/files/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/files/PropertyList.h"
 
 #include "tests/support/TempDir.h"
 

@@ -1,7 +1,7 @@
-#include "engine/AutoreleasePool.h"
-#include "engine/Map.h"
-#include "engine/Node.h"
-#include "engine/Vector.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Map.h"
+#include "engine/base/Node.h"
+#include "engine/base/Vector.h"
 #include "tests/support/HeadlessHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "engine/Director.h"
-#include "engine/Scene.h"
-#include "engine/Scheduler.h"
+#include "engine/base/Director.h"
+#include "engine/base/Scene.h"
+#include "engine/base/Scheduler.h"
 #include "tests/support/HeadlessHarness.h"
 
 #include <gtest/gtest.h>

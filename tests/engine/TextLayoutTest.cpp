@@ -1,6 +1,6 @@
-#include "engine/FileUtils.h"
-#include "engine/FontFace.h"
-#include "engine/TextLayout.h"
+#include "engine/files/FileUtils.h"
+#include "engine/text/FontFace.h"
+#include "engine/text/TextLayout.h"
 
 #include "tests/support/TempDir.h"
 

@@ -1,8 +1,8 @@
-#include "engine/FileUtils.h"
-#include "engine/Image.h"
-#include "engine/SingletonRegistry.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
+#include "engine/files/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/base/SingletonRegistry.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/Value.h"
+#include "engine/files/Value.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "engine/FileUtils.h"
-#include "engine/HttpClient.h"
-#include "engine/Scene.h"
-#include "engine/WebView.h"
+#include "engine/files/FileUtils.h"
+#include "engine/network/HttpClient.h"
+#include "engine/base/Scene.h"
+#include "engine/widgets/WebView.h"
 
 #include "tests/support/HeadlessHarness.h"
 #include "tests/support/LoopbackServer.h"

@@ -3,7 +3,7 @@
 
 #include "tests/save/SaveTestFixture.h"
 
-#include "engine/FileUtils.h"
+#include "engine/files/FileUtils.h"
 
 namespace {
 

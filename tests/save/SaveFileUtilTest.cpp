@@ -1,6 +1,6 @@
 #include "core/Cipher.h"
-#include "engine/FileUtils.h"
-#include "engine/PropertyList.h"
+#include "engine/files/FileUtils.h"
+#include "engine/files/PropertyList.h"
 #include "save/SaveManager.h"
 
 #include "tests/save/SaveTestFixture.h"

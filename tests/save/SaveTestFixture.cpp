@@ -1,7 +1,7 @@
 #include "tests/save/SaveTestFixture.h"
 
-#include "engine/DeviceClock.h"
-#include "engine/FileUtils.h"
+#include "engine/base/DeviceClock.h"
+#include "engine/files/FileUtils.h"
 #include "save/SaveManager.h"
 #include "tests/support/SystemSingletons.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/Util.h"
-#include "engine/Log.h"
-#include "engine/Value.h"
+#include "engine/base/Log.h"
+#include "engine/files/Value.h"
 
 #include "tests/support/DateFields.h"
 #include "tests/support/LogCapture.h"

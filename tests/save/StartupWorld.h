@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Value.h"
+#include "engine/files/Value.h"
 #include "tests/data/DataTestWorld.h"
 #include "tests/data/MasterData.h"
 #include "tests/support/LogCapture.h"

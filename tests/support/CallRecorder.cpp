@@ -1,9 +1,9 @@
 #include "tests/support/CallRecorder.h"
 
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouch.h"
-#include "engine/Node.h"
-#include "engine/Touch.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouch.h"
+#include "engine/base/Node.h"
+#include "engine/events/Touch.h"
 
 #include <algorithm>
 

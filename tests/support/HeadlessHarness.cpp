@@ -1,12 +1,12 @@
 #include "tests/support/HeadlessHarness.h"
 
-#include "engine/DeviceClock.h"
-#include "engine/Director.h"
-#include "engine/GLView.h"
-#include "engine/Ref.h"
-#include "engine/Scene.h"
-#include "engine/SingletonRegistry.h"
-#include "engine/Touch.h"
+#include "engine/base/DeviceClock.h"
+#include "engine/base/Director.h"
+#include "engine/base/GLView.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Scene.h"
+#include "engine/base/SingletonRegistry.h"
+#include "engine/events/Touch.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/Event.h"
-#include "engine/GLView.h"
-#include "engine/Node.h"
-#include "engine/Types.h"
+#include "engine/events/Event.h"
+#include "engine/base/GLView.h"
+#include "engine/base/Node.h"
+#include "engine/base/Types.h"
 #include "tests/support/CallRecorder.h"
 #include "tests/support/LogCapture.h"
 

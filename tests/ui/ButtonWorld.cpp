@@ -1,6 +1,6 @@
 #include "tests/ui/ButtonWorld.h"
 
-#include "engine/Scene.h"
+#include "engine/base/Scene.h"
 
 namespace ui_test {
 

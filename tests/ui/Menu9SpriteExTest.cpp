@@ -1,8 +1,8 @@
 #include "ui/Menu9SpriteEx.h"
 
-#include "engine/MenuItemSprite.h"
-#include "engine/Scene.h"
-#include "engine/Texture2D.h"
+#include "engine/widgets/MenuItemSprite.h"
+#include "engine/base/Scene.h"
+#include "engine/render/Texture2D.h"
 #include "tests/ui/NineSliceWorld.h"
 #include "ui/MenuEx.h"
 #include "ui/Scale9SpriteEx.h"

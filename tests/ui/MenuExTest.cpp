@@ -1,11 +1,11 @@
 #include "ui/MenuEx.h"
 
-#include "engine/Label.h"
-#include "engine/MenuItemLabel.h"
-#include "engine/MenuItemSprite.h"
-#include "engine/RenderTexture.h"
-#include "engine/Scene.h"
-#include "engine/Texture2D.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/MenuItemLabel.h"
+#include "engine/widgets/MenuItemSprite.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/base/Scene.h"
+#include "engine/render/Texture2D.h"
 #include "tests/ui/ButtonWorld.h"
 #include "ui/SpriteEx.h"
 

@@ -1,8 +1,8 @@
 #include "ui/MenuEx.h"
 
-#include "engine/Scene.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
+#include "engine/base/Scene.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "tests/ui/NineSliceWorld.h"
 #include "ui/SpriteEx.h"
 

@@ -1,8 +1,8 @@
 #include "ui/MenuClone.h"
 
-#include "engine/Director.h"
-#include "engine/MenuItem.h"
-#include "engine/Scene.h"
+#include "engine/base/Director.h"
+#include "engine/widgets/MenuItem.h"
+#include "engine/base/Scene.h"
 #include "tests/ui/ButtonWorld.h"
 #include "ui/SpriteEx.h"
 

@@ -1,7 +1,7 @@
 #include "ui/MenuToggleEx.h"
 
-#include "engine/MenuItemToggle.h"
-#include "engine/Scene.h"
+#include "engine/widgets/MenuItemToggle.h"
+#include "engine/base/Scene.h"
 #include "tests/ui/NineSliceWorld.h"
 #include "ui/Menu9SpriteEx.h"
 #include "ui/SpriteEx.h"

@@ -1,9 +1,9 @@
 #include "ui/Menu9SpriteEx.h"
 
-#include "engine/FileUtils.h"
-#include "engine/Image.h"
-#include "engine/Scene.h"
-#include "engine/Snapshot.h"
+#include "engine/files/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/base/Scene.h"
+#include "engine/render/Snapshot.h"
 #include "tests/ui/NineSliceWorld.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "tests/ui/NineSliceWorld.h"
 
 #include "data/DataManager.h"
-#include "engine/Scene.h"
-#include "engine/Snapshot.h"
+#include "engine/base/Scene.h"
+#include "engine/render/Snapshot.h"
 
 namespace ui_test {
 

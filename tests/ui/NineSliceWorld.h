@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Image.h"
+#include "engine/render/Image.h"
 #include "tests/ui/UiTestWorld.h"
 
 #include <array>

@@ -1,9 +1,9 @@
 #include "ui/Scale9SpriteEx.h"
 
-#include "engine/Image.h"
-#include "engine/Scene.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
+#include "engine/render/Image.h"
+#include "engine/base/Scene.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "tests/ui/NineSliceWorld.h"
 
 #include <gtest/gtest.h>

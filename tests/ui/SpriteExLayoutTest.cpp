@@ -2,11 +2,11 @@
 
 #include "core/Cipher.h"
 #include "data/DataManager.h"
-#include "engine/ActionTransform.h"
-#include "engine/RenderTexture.h"
-#include "engine/Scene.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
+#include "engine/actions/ActionTransform.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/base/Scene.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "tests/ui/UiTestWorld.h"
 
 #include <gtest/gtest.h>

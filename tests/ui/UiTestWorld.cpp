@@ -2,9 +2,9 @@
 
 #include "data/DataManager.h"
 #include "data/JsonTableManager.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Image.h"
+#include "engine/base/Director.h"
+#include "engine/files/FileUtils.h"
+#include "engine/render/Image.h"
 #include "save/SVCostume.h"
 #include "save/SaveManager.h"
 #include "ui/MenuClone.h"

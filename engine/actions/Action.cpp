@@ -1,0 +1,74 @@
+#include "engine/actions/Action.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+constexpr double kEpsilon = 1e-6;
+}
+
+bool Action::isDone() const
+{
+    return true;
+}
+
+void Action::startWithTarget(Node* target)
+{
+    target_ = target;
+    originalTarget_ = target;
+}
+
+void Action::stop()
+{
+    target_ = nullptr;
+}
+
+void Action::step(float /*dt*/)
+{
+}
+
+void Action::update(float /*t*/)
+{
+}
+
+bool ActionInterval::initWithDuration(float duration)
+{
+    duration_ = std::max(0.0f, duration);
+    elapsed_ = 0.0;
+    return true;
+}
+
+bool ActionInterval::isDone() const
+{
+    return elapsed_ + kEpsilon >= duration_;
+}
+
+void ActionInterval::startWithTarget(Node* target)
+{
+    FiniteTimeAction::startWithTarget(target);
+    elapsed_ = 0.0;
+}
+
+void ActionInterval::step(float dt)
+{
+    elapsed_ += dt;
+    float t = 1.0f;
+    if (duration_ > 0.0f && elapsed_ + kEpsilon < duration_) {
+        t = static_cast<float>(std::clamp(elapsed_ / duration_, 0.0, 1.0));
+    }
+    update(t);
+}
+
+void ActionInstant::startWithTarget(Node* target)
+{
+    FiniteTimeAction::startWithTarget(target);
+    done_ = false;
+}
+
+void ActionInstant::step(float /*dt*/)
+{
+    done_ = true;
+    update(1.0f);
+}
+
+} // namespace engine

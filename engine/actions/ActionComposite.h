@@ -1,0 +1,118 @@
+#pragma once
+
+#include "engine/actions/Action.h"
+#include "engine/base/Vector.h"
+
+#include <initializer_list>
+#include <vector>
+
+namespace engine {
+
+// Waits.
+class DelayTime : public ActionInterval {
+public:
+    static DelayTime* create(float duration);
+    bool init(float duration) { return initWithDuration(duration); }
+
+    DelayTime* clone() const override;
+    DelayTime* reverse() const override;
+    void update(float t) override;
+};
+
+// Runs its actions one after the other. Null entries are skipped, so a list may end
+// in nullptr. Each action starts when the one before it ends, with the leftover time.
+class Sequence : public ActionInterval {
+public:
+    static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
+    template <class... Rest>
+    static Sequence* create(FiniteTimeAction* first, Rest... rest)
+    {
+        return create({first, static_cast<FiniteTimeAction*>(rest)...});
+    }
+    static Sequence* create(const Vector<FiniteTimeAction*>& actions);
+    static Sequence* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
+    bool init(const std::vector<FiniteTimeAction*>& actions);
+
+    Sequence* clone() const override;
+    // The reversed actions in reverse order; null when one of them has no reverse.
+    Sequence* reverse() const override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+
+    std::size_t getActionCount() const { return actions_.size(); }
+
+private:
+    Vector<FiniteTimeAction*> actions_;
+    std::vector<double> starts_;
+    std::vector<char> started_;
+    std::vector<char> finished_;
+};
+
+// Runs its actions together; it lasts as long as the longest.
+class Spawn : public ActionInterval {
+public:
+    static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
+    template <class... Rest>
+    static Spawn* create(FiniteTimeAction* first, Rest... rest)
+    {
+        return create({first, static_cast<FiniteTimeAction*>(rest)...});
+    }
+    static Spawn* create(const Vector<FiniteTimeAction*>& actions);
+    static Spawn* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
+    bool init(const std::vector<FiniteTimeAction*>& actions);
+
+    Spawn* clone() const override;
+    Spawn* reverse() const override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+
+private:
+    Vector<FiniteTimeAction*> actions_;
+    std::vector<char> finished_;
+};
+
+// Runs an action `times` times in a row.
+class Repeat : public ActionInterval {
+public:
+    static Repeat* create(FiniteTimeAction* action, unsigned int times);
+    bool init(FiniteTimeAction* action, unsigned int times);
+    ~Repeat() override;
+
+    Repeat* clone() const override;
+    Repeat* reverse() const override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+
+    FiniteTimeAction* getInnerAction() const { return inner_; }
+
+private:
+    FiniteTimeAction* inner_ = nullptr;
+    unsigned int times_ = 0;
+    unsigned int count_ = 0;
+};
+
+// Runs an action again and again until stopped. An inner action of no length runs
+// once per frame.
+class RepeatForever : public ActionInterval {
+public:
+    static RepeatForever* create(ActionInterval* action);
+    bool init(ActionInterval* action);
+    ~RepeatForever() override;
+
+    RepeatForever* clone() const override;
+    RepeatForever* reverse() const override;
+    bool isDone() const override { return false; }
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void step(float dt) override;
+
+    ActionInterval* getInnerAction() const { return inner_; }
+
+private:
+    ActionInterval* inner_ = nullptr;
+};
+
+} // namespace engine

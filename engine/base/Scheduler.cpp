@@ -1,0 +1,305 @@
+#include "engine/base/Scheduler.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+// Absorbs float rounding when frames add up exactly to an interval.
+constexpr double kEpsilon = 1e-6;
+} // namespace
+
+struct Scheduler::TargetState {
+    const void* target = nullptr;
+    bool paused = false;
+    int entries = 0;
+};
+
+struct Scheduler::Timer {
+    std::shared_ptr<TargetState> state;
+    std::string key;
+    Callback callback;
+    double interval = 0.0;
+    double delay = 0.0;
+    unsigned int repeat = 0;
+    unsigned int fired = 0;
+    bool useDelay = false;
+    double elapsed = 0.0;
+    double sinceFired = 0.0;
+    bool cancelled = false;
+};
+
+struct Scheduler::UpdateEntry {
+    std::shared_ptr<TargetState> state;
+    int priority = 0;
+    Callback callback;
+    bool cancelled = false;
+};
+
+Scheduler::Scheduler() = default;
+
+Scheduler::~Scheduler() = default;
+
+std::shared_ptr<Scheduler::TargetState> Scheduler::stateFor(const void* target, bool paused)
+{
+    auto it = targets_.find(target);
+    if (it != targets_.end()) {
+        return it->second;
+    }
+    auto state = std::make_shared<TargetState>();
+    state->target = target;
+    state->paused = paused;
+    targets_.emplace(target, state);
+    return state;
+}
+
+void Scheduler::releaseState(const std::shared_ptr<TargetState>& state)
+{
+    if (--state->entries <= 0) {
+        auto it = targets_.find(state->target);
+        if (it != targets_.end() && it->second == state) {
+            targets_.erase(it);
+        }
+    }
+}
+
+void Scheduler::cancelTimer(Timer& timer)
+{
+    if (timer.cancelled) {
+        return;
+    }
+    timer.cancelled = true;
+    releaseState(timer.state);
+    needsSweep_ = true;
+}
+
+void Scheduler::cancelUpdate(UpdateEntry& entry)
+{
+    if (entry.cancelled) {
+        return;
+    }
+    entry.cancelled = true;
+    releaseState(entry.state);
+    needsSweep_ = true;
+}
+
+void Scheduler::sweep()
+{
+    if (!needsSweep_ || updating_) {
+        return;
+    }
+    needsSweep_ = false;
+    std::erase_if(timers_, [](const std::shared_ptr<Timer>& t) { return t->cancelled; });
+    std::erase_if(updates_, [](const std::shared_ptr<UpdateEntry>& u) { return u->cancelled; });
+}
+
+void Scheduler::schedule(Callback callback, void* target, float interval, unsigned int repeat, float delay, bool paused,
+    const std::string& key)
+{
+    if (!callback || target == nullptr) {
+        return;
+    }
+    for (auto& timer : timers_) {
+        if (!timer->cancelled && timer->state->target == target && timer->key == key) {
+            cancelTimer(*timer);
+        }
+    }
+    auto timer = std::make_shared<Timer>();
+    timer->state = stateFor(target, paused);
+    timer->state->entries++;
+    timer->key = key;
+    timer->callback = std::move(callback);
+    timer->interval = std::max(0.0f, interval);
+    timer->delay = std::max(0.0f, delay);
+    timer->useDelay = delay > 0.0f;
+    timer->repeat = repeat;
+    timers_.push_back(std::move(timer));
+    sweep();
+}
+
+void Scheduler::schedule(Callback callback, void* target, float interval, bool paused, const std::string& key)
+{
+    schedule(std::move(callback), target, interval, REPEAT_FOREVER, 0.0f, paused, key);
+}
+
+void Scheduler::unschedule(const std::string& key, const void* target)
+{
+    for (auto& timer : timers_) {
+        if (!timer->cancelled && timer->state->target == target && timer->key == key) {
+            cancelTimer(*timer);
+        }
+    }
+    sweep();
+}
+
+bool Scheduler::isScheduled(const std::string& key, const void* target) const
+{
+    return std::any_of(timers_.begin(), timers_.end(), [&](const std::shared_ptr<Timer>& t) {
+        return !t->cancelled && t->state->target == target && t->key == key;
+    });
+}
+
+void Scheduler::scheduleUpdate(Callback callback, void* target, int priority, bool paused)
+{
+    if (!callback || target == nullptr) {
+        return;
+    }
+    unscheduleUpdate(target);
+    auto entry = std::make_shared<UpdateEntry>();
+    entry->state = stateFor(target, paused);
+    entry->state->entries++;
+    entry->priority = priority;
+    entry->callback = std::move(callback);
+    // Stable: equal priorities keep the order they were scheduled in.
+    auto pos = std::upper_bound(updates_.begin(), updates_.end(), priority,
+        [](int p, const std::shared_ptr<UpdateEntry>& u) { return p < u->priority; });
+    updates_.insert(pos, std::move(entry));
+}
+
+void Scheduler::unscheduleUpdate(const void* target)
+{
+    for (auto& entry : updates_) {
+        if (!entry->cancelled && entry->state->target == target) {
+            cancelUpdate(*entry);
+        }
+    }
+    sweep();
+}
+
+void Scheduler::unscheduleAllForTarget(const void* target)
+{
+    if (targets_.find(target) == targets_.end()) {
+        return;
+    }
+    for (auto& timer : timers_) {
+        if (!timer->cancelled && timer->state->target == target) {
+            cancelTimer(*timer);
+        }
+    }
+    for (auto& entry : updates_) {
+        if (!entry->cancelled && entry->state->target == target) {
+            cancelUpdate(*entry);
+        }
+    }
+    sweep();
+}
+
+void Scheduler::unscheduleAll()
+{
+    for (auto& timer : timers_) {
+        cancelTimer(*timer);
+    }
+    for (auto& entry : updates_) {
+        if (entry->priority != PRIORITY_SYSTEM) {
+            cancelUpdate(*entry);
+        }
+    }
+    sweep();
+}
+
+void Scheduler::pauseTarget(const void* target)
+{
+    auto it = targets_.find(target);
+    if (it != targets_.end()) {
+        it->second->paused = true;
+    }
+}
+
+void Scheduler::resumeTarget(const void* target)
+{
+    auto it = targets_.find(target);
+    if (it != targets_.end()) {
+        it->second->paused = false;
+    }
+}
+
+bool Scheduler::isTargetPaused(const void* target) const
+{
+    auto it = targets_.find(target);
+    return it != targets_.end() && it->second->paused;
+}
+
+std::size_t Scheduler::timerCount() const
+{
+    return static_cast<std::size_t>(
+        std::count_if(timers_.begin(), timers_.end(), [](const std::shared_ptr<Timer>& t) { return !t->cancelled; }));
+}
+
+void Scheduler::update(float rawDt)
+{
+    const float dt = rawDt * timeScale_;
+    totalTime_ += dt;
+    const bool outer = !updating_;
+    updating_ = true;
+
+    // Snapshots: entries added during this frame start next frame; the shared
+    // pointers keep a callback alive while it runs even if it is unscheduled.
+    std::vector<std::shared_ptr<UpdateEntry>> updates(updates_);
+    for (auto& entry : updates) {
+        if (!entry->cancelled && !entry->state->paused) {
+            entry->callback(dt);
+        }
+    }
+
+    std::vector<std::shared_ptr<Timer>> timers(timers_);
+    for (auto& timer : timers) {
+        if (timer->cancelled || timer->state->paused) {
+            continue;
+        }
+        timer->elapsed += dt;
+        timer->sinceFired += dt;
+        const double due = timer->useDelay ? timer->delay : timer->interval;
+        if (timer->elapsed + kEpsilon < due) {
+            continue;
+        }
+        const float since = static_cast<float>(timer->sinceFired);
+        timer->useDelay = false;
+        timer->sinceFired = 0.0;
+        timer->elapsed -= due;
+        if (timer->elapsed + kEpsilon >= timer->interval) {
+            timer->elapsed = 0.0;
+        }
+        ++timer->fired;
+        const bool last = timer->repeat != REPEAT_FOREVER && timer->fired > timer->repeat;
+        if (last) {
+            // Gone before the callback runs, so that the callback can schedule the
+            // same key afresh.
+            cancelTimer(*timer);
+        }
+        timer->callback(since);
+    }
+
+    if (outer) {
+        updating_ = false;
+        sweep();
+    }
+    runMainThreadQueue();
+}
+
+void Scheduler::runOnMainThread(std::function<void()> function)
+{
+    if (!function) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    queue_.push_back(std::move(function));
+}
+
+std::size_t Scheduler::pendingMainThreadFunctions() const
+{
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    return queue_.size();
+}
+
+void Scheduler::runMainThreadQueue()
+{
+    std::vector<std::function<void()>> functions;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        functions.swap(queue_);
+    }
+    for (auto& function : functions) {
+        function();
+    }
+}
+
+} // namespace engine

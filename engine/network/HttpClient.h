@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/network/HttpRequest.h"
+#include "engine/network/HttpResponse.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace engine {
+
+// Asynchronous HTTP and HTTPS with libcurl on one worker thread; requests run
+// one after another in the order sent. TLS peer and host verification are
+// always on. Each request's callback runs on the engine's main thread through
+// the scheduler's main-thread queue, so nothing is delivered while the frame
+// loop is stopped.
+class HttpClient {
+public:
+    static HttpClient* getInstance();
+    // Stops the worker: a running transfer is aborted, queued requests are
+    // dropped, and no callback of either runs.
+    static void destroyInstance();
+
+    void send(HttpRequest request);
+
+    // Cookies are kept in a file: the given one, or "http_cookies.txt" in the
+    // writable directory for null or "".
+    void enableCookies(const char* cookieFile);
+    [[nodiscard]] std::string getCookieFilename() const;
+
+    // Seconds; values below 1 count as 1.
+    void setTimeoutForConnect(int seconds);
+    [[nodiscard]] int getTimeoutForConnect() const;
+    void setTimeoutForRead(int seconds);
+    [[nodiscard]] int getTimeoutForRead() const;
+
+    // A PEM file of certificates to trust instead of the system's; "" for the
+    // system's. Verification is never switched off.
+    void setSSLCaFile(const std::string& path);
+
+    // Blocks until every request sent so far has been handled by the worker and
+    // its callback queued for the main thread; false on timeout.
+    bool waitForWorker(std::chrono::milliseconds timeout);
+
+    // Where finished requests go; by default the scheduler's main-thread queue.
+    // Tests of the worker alone may replace it.
+    using Deliver = std::function<void(std::function<void()>)>;
+    void setDeliver(Deliver deliver);
+
+private:
+    HttpClient();
+    ~HttpClient();
+
+    struct Settings {
+        std::string cookieFile; // "" when cookies are off
+        std::string caFile;
+        int connectTimeout = 30;
+        int readTimeout = 60;
+    };
+
+    void workerLoop();
+    HttpResponse perform(const HttpRequest& request, const Settings& settings);
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::deque<HttpRequest> queue_;
+    Settings settings_;
+    Deliver deliver_;
+    std::thread worker_;
+    bool busy_ = false;
+    std::atomic<bool> stopping_{false};
+};
+
+} // namespace engine
