@@ -57,4 +57,51 @@ T* createRef(Args&&... args)
     return nullptr;
 }
 
+// A member that owns one reference to an engine object: retains what it is given,
+// releases it when reset, reassigned or destroyed. Main thread only, as `Ref`.
+template <class T>
+class RefPtr {
+public:
+    RefPtr() = default;
+    explicit RefPtr(T* object) : object_(object) { if (object_ != nullptr) object_->retain(); }
+    RefPtr(const RefPtr& other) : RefPtr(other.object_) {}
+    RefPtr(RefPtr&& other) noexcept : object_(other.object_) { other.object_ = nullptr; }
+    ~RefPtr() { reset(); }
+
+    RefPtr& operator=(const RefPtr& other)
+    {
+        reset(other.object_);
+        return *this;
+    }
+    RefPtr& operator=(RefPtr&& other) noexcept
+    {
+        if (this != &other) {
+            T* old = object_;
+            object_ = other.object_;
+            other.object_ = nullptr;
+            if (old != nullptr) old->release();
+        }
+        return *this;
+    }
+
+    // Retains the new object before releasing the old one, so resetting to the
+    // object already held keeps it alive.
+    void reset(T* object = nullptr)
+    {
+        if (object != nullptr) object->retain();
+        T* old = object_;
+        object_ = object;
+        if (old != nullptr) old->release();
+    }
+
+    T* get() const { return object_; }
+    T* operator->() const { return object_; }
+    T& operator*() const { return *object_; }
+    explicit operator bool() const { return object_ != nullptr; }
+    bool operator==(const T* other) const { return object_ == other; }
+
+private:
+    T* object_ = nullptr;
+};
+
 } // namespace engine
