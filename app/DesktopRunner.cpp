@@ -81,35 +81,21 @@ DesktopRunner::DesktopRunner(RunOptions options, std::ostream& out)
 DesktopRunner::~DesktopRunner()
 {
     AppNativeAlarm::clearAlarmCallback(&alarmListener_);
-    // The application object releases these two; the rest lives to the end of the
-    // process on a phone and is released here so that nothing is left behind.
-    AppNativeAlarm::releaseInstance();
-    AppNativeSound::releaseInstance();
     SaveFileUtil::setRenameStep({});
     Util::setAppliVersionSource({});
-    LoginBonusManager::releaseInstance();
-    SoundManager::releaseInstance();
-    DataManager::releaseInstance();
-    SVCostume::releaseInstance();
-    SVFirstFlag::releaseInstance();
-    SVGame::releaseInstance();
-    SVLoginBonus::releaseInstance();
-    SVNewFlag::releaseInstance();
-    SVOption::releaseInstance();
-    SVSituation::releaseInstance();
-    SaveManager::releaseInstance();
-    DownloadManager::releaseInstance();
-    JsonTableManager::releaseInstance();
     ZipReader::clearCache();
+    // The desktop Android part stops its voices and its alarm clock while the
+    // director and the sound player it uses still stand.
     android_desktop::AppNativeSoundAndroid::shutdown();
     android_desktop::AppNativeAlarmAndroid::shutdown();
     SSResetTextureSlots();
-    engine::PlatformCall::reset();
-    engine::Director::destroyInstance();
+    // Every singleton, the system's and the engine's, through the one release list,
+    // newest first: users go before what they use.
     engine::SingletonRegistry::releaseAll();
     contentServer_.reset();
     Util::setServerBaseURL("");
-    engine::FileUtils::destroyInstance();
+    // Whatever stopping the server touched again.
+    engine::SingletonRegistry::releaseAll();
     engine::Log::setSink({});
 }
 

@@ -78,8 +78,7 @@ Menu9SpriteEx* Menu9SpriteEx::createFromSettingJsonKey(picojson::object& element
         return nullptr;
     }
     const engine::Size normalSize = normal->layoutRect.size;
-    auto fixed = element.find("scale_fix");
-    const bool enlarged = fixed == element.end() || fixed->second.get<double>() == 0.0;
+    const bool enlarged = BaseExtend::number(element, "scale_fix").value_or(0.0) == 0.0;
     Scale9SpriteEx* tapped = stateFrame(element, "button_tapped", enlarged ? normalSize * kTappedScale : normalSize, colour);
     Scale9SpriteEx* disabled = stateFrame(element, "button_disable", buttonSize, colour);
     if (tapped == nullptr || disabled == nullptr) {

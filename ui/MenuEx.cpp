@@ -27,11 +27,9 @@ PressedLook pressedLook(const picojson::object* element)
     if (element == nullptr) {
         return look;
     }
-    auto fixed = element->find("scale_fix");
-    look.enlarged = fixed == element->end() || fixed->second.get<double>() == 0.0;
-    auto factor = element->find("tapped_scale");
-    if (factor != element->end()) {
-        look.factor = static_cast<float>(factor->second.get<double>());
+    look.enlarged = BaseExtend::number(*element, "scale_fix").value_or(0.0) == 0.0;
+    if (const std::optional<double> factor = BaseExtend::number(*element, "tapped_scale")) {
+        look.factor = static_cast<float>(*factor);
     }
     return look;
 }

@@ -13,6 +13,8 @@ namespace engine {
 class TransitionScene : public Scene {
 public:
     static TransitionScene* create(float duration, Scene* inScene);
+    // The scene's own `init` stays visible beside the transition's.
+    using Scene::init;
     bool init(float duration, Scene* inScene);
     ~TransitionScene() override;
 
@@ -50,6 +52,7 @@ private:
 class TransitionFade : public TransitionScene {
 public:
     static TransitionFade* create(float duration, Scene* inScene, const Color3B& color = Color3B::BLACK);
+    using TransitionScene::init;
     bool init(float duration, Scene* inScene, const Color3B& color);
 
     // The full-window node of the fade colour whose opacity the fade animates.

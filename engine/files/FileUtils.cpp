@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -182,6 +183,25 @@ std::optional<std::vector<unsigned char>> FileUtils::getDataFromFile(const std::
     if (failed) {
         Log::warning(kTag, "cannot read " + path);
         return std::nullopt;
+    }
+    return bytes;
+}
+
+unsigned char* FileUtils::getMallocDataFromFile(const std::string& filename, size_t* size) const
+{
+    auto data = getDataFromFile(filename);
+    if (!data) {
+        return nullptr;
+    }
+    auto* bytes = static_cast<unsigned char*>(std::malloc(data->empty() ? 1 : data->size()));
+    if (bytes == nullptr) {
+        return nullptr;
+    }
+    if (!data->empty()) {
+        std::memcpy(bytes, data->data(), data->size());
+    }
+    if (size != nullptr) {
+        *size = data->size();
     }
     return bytes;
 }

@@ -41,6 +41,10 @@ public:
     // The whole file (resolved as fullPathForFilename does); nothing when it
     // cannot be found or read. An empty file gives an empty buffer.
     std::optional<std::vector<unsigned char>> getDataFromFile(const std::string& filename) const;
+    // The whole file in a buffer of std::malloc (freed by the caller with std::free;
+    // one byte at least, so an empty file gives a non-null buffer), its size in
+    // *size (when given); null when the file cannot be found or read or malloc fails.
+    [[nodiscard]] unsigned char* getMallocDataFromFile(const std::string& filename, size_t* size) const;
     // The whole file as text; "" when it cannot be read.
     std::string getStringFromFile(const std::string& filename) const;
     // -1 when the file cannot be found.

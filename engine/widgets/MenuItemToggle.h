@@ -12,6 +12,8 @@ class MenuItemToggle : public MenuItem {
 public:
     static MenuItemToggle* createWithCallback(const Callback& callback, const Vector<MenuItem*>& items);
     ~MenuItemToggle() override;
+    // The item's one-argument form stays visible beside the toggle's.
+    using MenuItem::initWithCallback;
     virtual bool initWithCallback(const Callback& callback, const Vector<MenuItem*>& items);
 
     void activate() override;
