@@ -9,14 +9,9 @@ EditBoxEx::~EditBoxEx() = default;
 
 EditBoxEx* EditBoxEx::create(picojson::object& element, const engine::Size& size)
 {
-    auto* field = new (std::nothrow) EditBoxEx();
-    if (field != nullptr
-        && field->initWithSizeAndBackgroundSprite(size, Scale9SpriteEx::createFromSettingJsonKey(element, true, size))) {
-        field->autorelease();
-        return field;
-    }
-    delete field;
-    return nullptr;
+    return engine::createRefWith<EditBoxEx>([&](EditBoxEx& field) {
+        return field.initWithSizeAndBackgroundSprite(size, Scale9SpriteEx::createFromSettingJsonKey(element, true, size));
+    });
 }
 
 EditBoxEx* EditBoxEx::createFromSettingJsonKey(picojson::object& element)

@@ -38,13 +38,7 @@ Menu9SpriteEx::~Menu9SpriteEx() = default;
 
 Menu9SpriteEx* Menu9SpriteEx::create()
 {
-    auto* button = new (std::nothrow) Menu9SpriteEx();
-    if (button != nullptr && button->init()) {
-        button->autorelease();
-        return button;
-    }
-    delete button;
-    return nullptr;
+    return engine::createRef<Menu9SpriteEx>();
 }
 
 Menu9SpriteEx* Menu9SpriteEx::createFromSettingJsonKey(picojson::object& element, const engine::Color3B& colour,
@@ -87,30 +81,21 @@ Menu9SpriteEx* Menu9SpriteEx::createFromSettingJsonKey(picojson::object& element
     tapped->setPosition(pressedImageOffset(normalSize, tapped->layoutRect.size, enlarged, alignFlags));
     disabled->setPosition(pressedImageOffset(normalSize, disabled->layoutRect.size, false, 0));
 
-    auto* button = new (std::nothrow) Menu9SpriteEx();
+    MenuItemSpriteEx* item = nullptr;
+    Menu9SpriteEx* button = engine::createRefWith<Menu9SpriteEx>([&](Menu9SpriteEx& made) {
+        item = MenuItemSpriteEx::createForButton(&made, normal, tapped, disabled, buttonSize);
+        if (item == nullptr) {
+            return false;
+        }
+        made.onClick = click;
+        made.onSelected = selected;
+        made.onUnselected = unselected;
+        made.setTag(0);
+        return made.initWithArray({item});
+    });
     if (button == nullptr) {
         return nullptr;
     }
-    // The item is the button's child, so it never outlives the button it calls.
-    MenuItemSpriteEx* item = MenuItemSpriteEx::create(
-        normal, tapped, disabled, [button](engine::Ref* sender) { button->clickCallback(sender); },
-        [button](engine::Ref* sender) { button->clickSelectedCallback(sender); },
-        [button](engine::Ref* sender) { button->clickUnSelectedCallback(sender); });
-    if (item == nullptr) {
-        delete button;
-        return nullptr;
-    }
-    item->setContentSize(buttonSize);
-    item->setTag(0);
-    button->onClick = click;
-    button->onSelected = selected;
-    button->onUnselected = unselected;
-    button->setTag(0);
-    if (!button->initWithArray({item})) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
     button->setContentSize(buttonSize);
     button->setPosition(0.0f, 0.0f);
     button->normalImage = normal;

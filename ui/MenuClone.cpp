@@ -37,13 +37,7 @@ MenuClone* MenuClone::create()
 
 MenuClone* MenuClone::createWithArray(const std::vector<engine::MenuItem*>& items)
 {
-    auto* menu = new (std::nothrow) MenuClone();
-    if (menu != nullptr && menu->initWithArray(items)) {
-        menu->autorelease();
-        return menu;
-    }
-    delete menu;
-    return nullptr;
+    return engine::createRefWith<MenuClone>([&](MenuClone& menu) { return menu.initWithArray(items); });
 }
 
 MenuClone* MenuClone::createWithItem(engine::MenuItem* item)

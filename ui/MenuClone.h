@@ -82,6 +82,7 @@ public:
     engine::Rect touchArea{0.0f, 0.0f, 0.0f, 0.0f};
 
 protected:
+    friend struct engine::RefAccess;
     MenuClone() = default;
 
     // The press-lock rule every button class follows, from its item's callbacks.

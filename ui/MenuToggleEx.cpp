@@ -41,14 +41,11 @@ MenuToggleEx::~MenuToggleEx() = default;
 
 MenuToggleEx* MenuToggleEx::create(const Callback& click)
 {
-    auto* toggle = new (std::nothrow) MenuToggleEx();
-    if (toggle != nullptr && toggle->init()) {
+    MenuToggleEx* toggle = engine::createRef<MenuToggleEx>();
+    if (toggle != nullptr) {
         toggle->onClick = click;
-        toggle->autorelease();
-        return toggle;
     }
-    delete toggle;
-    return nullptr;
+    return toggle;
 }
 
 MenuToggleEx* MenuToggleEx::createFromSettingJsonKey(picojson::object& element, const engine::Color3B& colour,

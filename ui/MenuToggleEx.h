@@ -67,6 +67,7 @@ public:
     SpriteEx* offTappedImage = nullptr;
 
 protected:
+    friend struct engine::RefAccess;
     MenuToggleEx() = default;
 
 private:

@@ -219,6 +219,7 @@ public:
     static uint64_t treeGeneration();
 
 protected:
+    friend struct RefAccess;
     Node();
     // Covers the design window: its size, positioned by the lower-left corner
     // (scenes and layers).

@@ -52,14 +52,8 @@ Scale9Sprite* Scale9Sprite::create(const std::string& filename, const Rect& rect
     if (texture == nullptr) {
         return nullptr;
     }
-    auto* node = new (std::nothrow) Scale9Sprite();
     const Rect source = rect.size.width > 0.0f && rect.size.height > 0.0f ? rect : Rect(Vec2::ZERO, texture->getContentSize());
-    if (node != nullptr && node->initWithTexture(texture, source, capInsets)) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return createRefWith<Scale9Sprite>([&](Scale9Sprite& node) { return node.initWithTexture(texture, source, capInsets); });
 }
 
 bool Scale9Sprite::init()

@@ -19,35 +19,17 @@ Sprite::~Sprite()
 
 Sprite* Sprite::create(const std::string& filename)
 {
-    auto* sprite = new (std::nothrow) Sprite();
-    if (sprite != nullptr && sprite->initWithFile(filename)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return createRefWith<Sprite>([&](Sprite& sprite) { return sprite.initWithFile(filename); });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture)
 {
-    auto* sprite = new (std::nothrow) Sprite();
-    if (sprite != nullptr && sprite->initWithTexture(texture)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return createRefWith<Sprite>([&](Sprite& sprite) { return sprite.initWithTexture(texture); });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect)
 {
-    auto* sprite = new (std::nothrow) Sprite();
-    if (sprite != nullptr && sprite->initWithTexture(texture, rect)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return createRefWith<Sprite>([&](Sprite& sprite) { return sprite.initWithTexture(texture, rect); });
 }
 
 bool Sprite::init()

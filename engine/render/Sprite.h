@@ -43,6 +43,7 @@ public:
     void draw(Renderer* renderer, const AffineTransform& transform) override;
 
 protected:
+    friend struct RefAccess;
     Sprite();
 
 private:

@@ -29,6 +29,7 @@ public:
     MenuItem* getSelectedItem() const;
 
 protected:
+    friend struct RefAccess;
     MenuItemToggle() = default;
 
 private:
