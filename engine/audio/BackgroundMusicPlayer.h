@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioEvent.h"
+#include "engine/base/Singleton.h"
 
 #include <string>
 #include <vector>
@@ -11,10 +12,12 @@ namespace engine {
 // The background-music player: one piece at a time, looping or once, with one
 // volume. Headless like the sound player: a piece played once ends when its
 // duration has passed on the audio clock.
-class BackgroundMusicPlayer {
+class BackgroundMusicPlayer : public Singleton<BackgroundMusicPlayer> {
 public:
+    // Created through Singleton; each call also keeps it ticking on the current director.
     static BackgroundMusicPlayer* getInstance();
-    static void destroyInstance();
+    // The engine's name for releaseInstance.
+    static void destroyInstance() { releaseInstance(); }
 
     // Decodes and keeps the file's data; false when it is missing or not Ogg Vorbis.
     bool preload(const std::string& path);
@@ -40,7 +43,9 @@ public:
     [[nodiscard]] int decodeCount(const std::string& path) const { return cache_.decodeCount(path); }
 
 private:
-    BackgroundMusicPlayer() = default;
+    friend class Singleton<BackgroundMusicPlayer>;
+    BackgroundMusicPlayer();
+    ~BackgroundMusicPlayer();
 
     void record(AudioEvent::Kind kind, const std::string& path);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include <functional>
 #include <string>
 
@@ -15,6 +17,20 @@ public:
     static void ensure(void* target, const std::string& key, std::function<void(float)> tick);
     // Removes it, when a director exists.
     static void remove(void* target, const std::string& key);
+
+    // A singleton service (Singleton<T>) that runs every frame: ensures that its
+    // `advance(dt)` is scheduled under `key` on the current director, also after the
+    // director was replaced, and returns it.
+    template <class T>
+    static T* drive(T* service, const std::string& key)
+    {
+        ensure(service, key, [](float dt) {
+            if (T* current = Singleton<T>::peekInstance()) {
+                current->advance(dt);
+            }
+        });
+        return service;
+    }
 };
 
 } // namespace engine

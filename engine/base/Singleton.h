@@ -19,7 +19,7 @@ public:
     {
         if (instance_ == nullptr) {
             instance_ = new T();
-            SingletonRegistry::add(typeid(T).name(), &Singleton::releaseInstance);
+            SingletonRegistry::add(SingletonRegistry::typeName(typeid(T)), &Singleton::releaseInstance);
         }
         return instance_;
     }

@@ -2,7 +2,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/files/PropertyList.h"
-#include "engine/base/SingletonRegistry.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,12 +13,6 @@ namespace engine {
 namespace {
 
 const char* const kTag = "FileUtils";
-
-FileUtils*& instanceSlot()
-{
-    static FileUtils* instance = nullptr;
-    return instance;
-}
 
 bool isRegularFile(const std::string& path)
 {
@@ -41,24 +34,6 @@ std::string defaultWritablePath()
 }
 
 } // namespace
-
-FileUtils* FileUtils::getInstance()
-{
-    FileUtils*& slot = instanceSlot();
-    if (slot == nullptr) {
-        slot = new FileUtils();
-        SingletonRegistry::add("FileUtils", &FileUtils::destroyInstance);
-    }
-    return slot;
-}
-
-void FileUtils::destroyInstance()
-{
-    FileUtils*& slot = instanceSlot();
-    SingletonRegistry::remove(&FileUtils::destroyInstance);
-    delete slot;
-    slot = nullptr;
-}
 
 FileUtils::FileUtils()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
 #include "engine/files/Value.h"
 
 #include <cstdint>
@@ -13,10 +14,10 @@ namespace engine {
 // The engine's view of the file system: a resource root with an ordered list of
 // search paths that names are resolved on, and a writable directory for what the
 // app stores. Directories are reported with a trailing "/".
-class FileUtils {
+class FileUtils : public Singleton<FileUtils> {
 public:
-    static FileUtils* getInstance();
-    static void destroyInstance();
+    // The engine's name for releaseInstance.
+    static void destroyInstance() { releaseInstance(); }
 
     // The first place a name is looked for; relative search paths are taken from it.
     // Default: the current working directory.
@@ -72,6 +73,7 @@ public:
     bool writeValueMapToFile(const ValueMap& map, const std::string& path) const;
 
 private:
+    friend class Singleton<FileUtils>;
     FileUtils();
 
     static std::string withSlash(std::string directory);
