@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Layer.h"
+#include "engine/events/EventListenerTouch.h"
 #include "ui/OptionExtend.h"
 
 #include <functional>
@@ -112,7 +113,7 @@ protected:
     int state = STATE_WAITING;
     // The item the current press is on; a child, not owned.
     engine::MenuItem* selectedItem = nullptr;
-    engine::EventListenerTouchOneByOne* touchListener = nullptr; // retained
+    engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;
     ScrollViewEx* scrollView = nullptr;
     bool pressBlocked = false;
 

@@ -18,8 +18,8 @@ public:
     bool init(float duration, Scene* inScene);
     ~TransitionScene() override;
 
-    Scene* getInScene() const { return inScene_; }
-    Scene* getOutScene() const { return outScene_; }
+    Scene* getInScene() const { return inScene_.get(); }
+    Scene* getOutScene() const { return outScene_.get(); }
     float getDuration() const { return duration_; }
 
     void onEnter() override;
@@ -41,8 +41,8 @@ private:
     void completeSwap();
 
     float duration_ = 0.0f;
-    Scene* inScene_ = nullptr;  // retained
-    Scene* outScene_ = nullptr; // retained
+    RefPtr<Scene> inScene_;
+    RefPtr<Scene> outScene_;
     bool cleanupOutScene_ = true;
     bool finished_ = false;
     bool swapped_ = false;

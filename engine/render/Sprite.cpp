@@ -10,12 +10,7 @@ namespace engine {
 
 Sprite::Sprite() = default;
 
-Sprite::~Sprite()
-{
-    if (texture_ != nullptr) {
-        texture_->release();
-    }
-}
+Sprite::~Sprite() = default;
 
 Sprite* Sprite::create(const std::string& filename)
 {
@@ -72,16 +67,7 @@ bool Sprite::initWithFile(const std::string& filename)
 
 void Sprite::setTexture(Texture2D* texture)
 {
-    if (texture == texture_) {
-        return;
-    }
-    if (texture != nullptr) {
-        texture->retain();
-    }
-    if (texture_ != nullptr) {
-        texture_->release();
-    }
-    texture_ = texture;
+    texture_.reset(texture);
 }
 
 void Sprite::setTextureRect(const Rect& rect)
@@ -92,11 +78,11 @@ void Sprite::setTextureRect(const Rect& rect)
 
 void Sprite::draw(Renderer* renderer, const AffineTransform& transform)
 {
-    if (renderer == nullptr || texture_ == nullptr) {
+    if (renderer == nullptr || !texture_) {
         return;
     }
     const Size& size = getContentSize();
-    renderer->drawTexture(transform, Rect(Vec2::ZERO, size), texture_, textureRect_, flippedX_, flippedY_,
+    renderer->drawTexture(transform, Rect(Vec2::ZERO, size), texture_.get(), textureRect_, flippedX_, flippedY_,
                           Color4B(getDisplayedColor(), getDisplayedOpacity()));
 }
 
