@@ -8,6 +8,7 @@
 #include "core/AppNativeSound.h"
 #include "core/DownloadManager.h"
 #include "core/FirebaseManager.h"
+#include "core/ResourceSearchPaths.h"
 #include "core/SSPlatformHooks.h"
 #include "core/SoundManager.h"
 #include "core/ZipReader.h"
@@ -42,9 +43,6 @@
 namespace desktop_app {
 namespace {
 
-constexpr const char* kSearchPaths[] = {"image/",       "image/in_bg/",    "image/in_character/", "json/",
-                                        "json/scene/",  "json/script/",    "json/download/",      "sample/",
-                                        "text/",        "text/about/"};
 constexpr const char* kVariantNames[] = {"640x1136", "640x1024", "640x960", "640x853", "640x1386"};
 
 std::string sizeText(const engine::Size& size)
@@ -218,7 +216,7 @@ bool DesktopRunner::boot()
                               + kVariantNames[variant] + "), 60 frames per second");
 
     auto* files = engine::FileUtils::getInstance();
-    for (const char* path : kSearchPaths) {
+    for (const std::string& path : resourceSearchPaths()) {
         files->addSearchPath(path);
     }
     trace_.line("launch", std::to_string(files->getSearchPaths().size()) + " search paths, the resource root first");

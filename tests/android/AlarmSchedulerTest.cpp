@@ -2,6 +2,7 @@
 
 #include "engine/base/DeviceClock.h"
 
+#include "tests/support/FileBytes.h"
 #include "tests/support/LocalTime.h"
 #include "tests/support/TempDir.h"
 
@@ -265,8 +266,7 @@ TEST_F(AlarmSchedulerTest, EveryUnreadableStoreKeepsItsOwnTimeStampedCopy)
     }
     std::vector<std::string> kept;
     for (const std::string& path : keptCopies()) {
-        std::ifstream in(path, std::ios::binary);
-        kept.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        kept.push_back(test_support::readWholeFile(path));
         const std::string name = std::filesystem::path(path).filename().string();
         // "<store>.YYYYMMDD-hhmmss[-n].broken"
         EXPECT_TRUE(name.rfind(std::filesystem::path(storePath()).filename().string() + ".", 0) == 0) << name;
