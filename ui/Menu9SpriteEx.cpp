@@ -81,27 +81,17 @@ Menu9SpriteEx* Menu9SpriteEx::createFromSettingJsonKey(picojson::object& element
     tapped->setPosition(pressedImageOffset(normalSize, tapped->layoutRect.size, enlarged, alignFlags));
     disabled->setPosition(pressedImageOffset(normalSize, disabled->layoutRect.size, false, 0));
 
-    MenuItemSpriteEx* item = nullptr;
-    Menu9SpriteEx* button = engine::createRefWith<Menu9SpriteEx>([&](Menu9SpriteEx& made) {
-        item = MenuItemSpriteEx::createForButton(&made, normal, tapped, disabled, buttonSize);
-        if (item == nullptr) {
-            return false;
-        }
+    auto* button = createPushButton<Menu9SpriteEx>(normal, tapped, disabled, buttonSize, [&](Menu9SpriteEx& made) {
         made.onClick = click;
         made.onSelected = selected;
         made.onUnselected = unselected;
-        made.setTag(0);
-        return made.initWithArray({item});
     });
     if (button == nullptr) {
         return nullptr;
     }
-    button->setContentSize(buttonSize);
-    button->setPosition(0.0f, 0.0f);
     button->normalImage = normal;
     button->tappedImage = tapped;
     button->disabledImage = disabled;
-    item->setTag(button->getTag());
     button->layoutRect.size = buttonSize;
     if (!sizedOnly) {
         button->placeFromElement(button, element, fix);

@@ -210,25 +210,15 @@ MenuEx* MenuEx::assemble(const Images& images, int width, int height, const Call
                          const engine::Rect& fix)
 {
     const engine::Size size = sizeOf(width, height);
-    MenuItemSpriteEx* item = nullptr;
-    MenuEx* button = engine::createRefWith<MenuEx>([&](MenuEx& made) {
-        item = MenuItemSpriteEx::createForButton(&made, images.normal, images.pressed, images.disabled, size);
-        if (item == nullptr) {
-            return false;
-        }
+    auto* button = createPushButton<MenuEx>(images.normal, images.pressed, images.disabled, size, [&](MenuEx& made) {
         made.click_ = click;
         made.selected_ = onSelected;
         made.unselected_ = onUnselected;
-        made.setTag(0);
-        return made.initWithArray({item});
     });
     if (button == nullptr) {
         return nullptr;
     }
-    button->setContentSize(size);
-    button->setPosition(0.0f, 0.0f);
     button->images_ = {images.normal, images.pressed, images.disabled};
-    item->setTag(button->getTag());
     button->layoutRect.size = size;
     if (element != nullptr) {
         button->placeFromElement(button, *element, fix);

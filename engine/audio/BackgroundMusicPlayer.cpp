@@ -8,24 +8,11 @@
 namespace engine {
 namespace {
 
-constexpr const char* kTickKey = "engine.music";
-
 } // namespace
 
 BackgroundMusicPlayer* BackgroundMusicPlayer::getInstance()
 {
     return FrameDriver::drive(Singleton::getInstance(), kTickKey);
-}
-
-BackgroundMusicPlayer::BackgroundMusicPlayer()
-    // Stamps and ends are on the engine's virtual clock.
-    : clock_(Director::getInstance()->getScheduler()->getTotalTime())
-{
-}
-
-BackgroundMusicPlayer::~BackgroundMusicPlayer()
-{
-    FrameDriver::remove(this, kTickKey);
 }
 
 void BackgroundMusicPlayer::record(AudioEvent::Kind kind, const std::string& path)

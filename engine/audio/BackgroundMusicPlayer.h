@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioEvent.h"
+#include "engine/base/FrameDriver.h"
 #include "engine/base/Singleton.h"
 
 #include <string>
@@ -44,8 +45,9 @@ public:
 
 private:
     friend class Singleton<BackgroundMusicPlayer>;
-    BackgroundMusicPlayer();
-    ~BackgroundMusicPlayer();
+    static constexpr const char* kTickKey = "engine.music";
+    BackgroundMusicPlayer() = default;
+    ~BackgroundMusicPlayer() = default;
 
     void record(AudioEvent::Kind kind, const std::string& path);
 
@@ -53,7 +55,9 @@ private:
     std::vector<AudioEvent> events_;
     std::string path_;
     double endTime_ = 0.0;
-    double clock_ = 0.0;
+    // Stamps and ends are on the engine's virtual clock.
+    double clock_ = FrameDriver::now();
+    FrameDriver::Registration frameTick_{this, kTickKey};
     float volume_ = 1.0f;
     bool playing_ = false;
     bool loop_ = false;

@@ -11,24 +11,11 @@ namespace {
 // Rounding of summed frame steps must not hold a sound back by a frame.
 constexpr double kEndSlack = 1e-6;
 
-constexpr const char* kTickKey = "engine.sound";
-
 } // namespace
 
 SoundPlayer* SoundPlayer::getInstance()
 {
     return FrameDriver::drive(Singleton::getInstance(), kTickKey);
-}
-
-SoundPlayer::SoundPlayer()
-    // Stamps and ends are on the engine's virtual clock.
-    : clock_(Director::getInstance()->getScheduler()->getTotalTime())
-{
-}
-
-SoundPlayer::~SoundPlayer()
-{
-    FrameDriver::remove(this, kTickKey);
 }
 
 void SoundPlayer::record(AudioEvent::Kind kind, int id, const std::string& path, float volume)

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioEvent.h"
+#include "engine/base/FrameDriver.h"
 #include "engine/base/Singleton.h"
 
 #include <functional>
@@ -61,8 +62,9 @@ public:
 
 private:
     friend class Singleton<SoundPlayer>;
-    SoundPlayer();
-    ~SoundPlayer();
+    static constexpr const char* kTickKey = "engine.sound";
+    SoundPlayer() = default;
+    ~SoundPlayer() = default;
 
     struct Sound {
         std::string path;
@@ -77,7 +79,9 @@ private:
     std::map<int, Sound> sounds_; // by id; ids grow, so this is start order
     std::vector<AudioEvent> events_;
     int nextId_ = 1;
-    double clock_ = 0.0;
+    // Stamps and ends are on the engine's virtual clock.
+    double clock_ = FrameDriver::now();
+    FrameDriver::Registration frameTick_{this, kTickKey};
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -17,6 +18,24 @@ public:
     static void ensure(void* target, const std::string& key, std::function<void(float)> tick);
     // Removes it, when a director exists.
     static void remove(void* target, const std::string& key);
+
+    // The virtual clock's time now (the current director's, made when there is
+    // none): where a service that runs every frame starts its own clock.
+    static double now();
+
+    // A member of a service that runs every frame: takes the service off the frame
+    // loop when the service goes.
+    class Registration {
+    public:
+        Registration(void* target, std::string key) : target_(target), key_(std::move(key)) {}
+        ~Registration() { FrameDriver::remove(target_, key_); }
+        Registration(const Registration&) = delete;
+        Registration& operator=(const Registration&) = delete;
+
+    private:
+        void* target_;
+        std::string key_;
+    };
 
     // A singleton service (Singleton<T>) that runs every frame: ensures that its
     // `advance(dt)` is scheduled under `key` on the current director, also after the
