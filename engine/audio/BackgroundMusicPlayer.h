@@ -47,7 +47,6 @@ private:
     friend class Singleton<BackgroundMusicPlayer>;
     static constexpr const char* kTickKey = "engine.music";
     BackgroundMusicPlayer() = default;
-    ~BackgroundMusicPlayer() = default;
 
     void record(AudioEvent::Kind kind, const std::string& path);
 

@@ -64,7 +64,6 @@ private:
     friend class Singleton<SoundPlayer>;
     static constexpr const char* kTickKey = "engine.sound";
     SoundPlayer() = default;
-    ~SoundPlayer() = default;
 
     struct Sound {
         std::string path;
