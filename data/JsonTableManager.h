@@ -49,8 +49,8 @@ public:
         COSTUME_UNLOCK_TABLE = 33,
     };
 
-    // Creates the instance on first use, loading every table.
-
+    // getInstance (engine::Singleton) creates the instance on first use, loading
+    // every table.
     virtual ~JsonTableManager();
     JsonTableManager(const JsonTableManager&) = delete;
     JsonTableManager& operator=(const JsonTableManager&) = delete;
