@@ -1,6 +1,7 @@
 #include "ui/WidgetSampleLayer.h"
 
 #include "data/JsonTableManager.h"
+#include "engine/base/Director.h"
 #include "engine/text/Label.h"
 #include "ui/EditBoxEx.h"
 #include "ui/Menu9SpriteEx.h"
@@ -80,6 +81,9 @@ bool WidgetSampleLayer::init()
                                static_cast<engine::Node*>(toggle), static_cast<engine::Node*>(field)}) {
         addChild(node);
     }
+    // The wallpaper covers the whole visible area, whatever the screen's height.
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    background->updateRect(engine::Rect(0.0f, 0.0f, visible.width, visible.height));
     disabledButton->setEnabled(false);
     toggle->setSelected(true);
     field->setFont(kFont, 28.0f);
