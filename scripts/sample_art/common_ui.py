@@ -54,13 +54,20 @@ def pictures():
     # A fully transparent picture: the full-screen button that swallows touches.
     yield IMAGE + "touch_block.png", Canvas(4, 4)
 
-    # Dialog: back (scaled to the frame), nine-slice front (inside 16, 16, 16, 16).
+    # Dialog: the back is scaled to the frame, so it is a plain square; the nine-slice
+    # front (inside 16, 16, 16, 16) is opaque in its eight border slices and open in
+    # its centre, so its rounded corners hide the back's square ones at any size.
     back = Canvas(64, 64)
-    back.round_rect(1, 1, 62, 62, 6, CREAM)
+    back.rect(1, 1, 62, 62, CREAM)
     yield IMAGE + "dialog_frame_back.png", back
     front = Canvas(48, 48)
-    front.round_frame(0, 0, 48, 48, 16, 6, PINK_DARK)
-    front.round_frame(8, 8, 32, 32, 8, 2, PINK_LIGHT)
+    front.round_rect(0, 0, 48, 48, 16, PINK_DARK)
+    front.round_rect(6, 6, 36, 36, 10, CREAM)
+    front.round_frame(9, 9, 30, 30, 7, 2, PINK_LIGHT)
+    for y in range(16, 32):
+        for x in range(16, 32):
+            i = (y * 48 + x) * 4
+            front.px[i:i + 4] = bytes(4)
     yield IMAGE + "dialog_frame_front.png", front
 
     # Corner decorations: blossoms in the top-left and bottom-right corners.
@@ -94,9 +101,9 @@ def pictures():
     window = Canvas(48, 96)
     window.round_rect(0, 0, 48, 96, 18, BROWN)
     window.round_rect(4, 4, 40, 88, 14, PAPER)
-    window.round_rect(4, 4, 40, 52, 14, PINK_LIGHT)
-    window.rect(4, 40, 40, 16, PAPER)
-    window.rect(8, 54, 32, 2, PINK)
+    window.round_rect(4, 4, 40, 60, 14, PINK_LIGHT)
+    window.rect(4, 54, 40, 12, PAPER)
+    window.rect(4, 54, 40, 2, PINK)
     yield IMAGE + "window_frame.png", window
     yield IMAGE + "btn_close.png", close_button(PINK_DARK)
     yield IMAGE + "btn_close_tapped.png", close_button((170, 70, 104))
