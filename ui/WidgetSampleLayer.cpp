@@ -10,6 +10,7 @@
 #include "ui/Scale9SpriteEx.h"
 #include "ui/SpriteEx.h"
 
+#include <initializer_list>
 #include <new>
 
 namespace {
@@ -48,37 +49,32 @@ bool WidgetSampleLayer::init()
     if (sample == nullptr) {
         return false;
     }
-    picojson::object* elements[9] = {objectOf(*sample, "bg"),         objectOf(*sample, "plate"),
-                                     objectOf(*sample, "button_yes"), objectOf(*sample, "button_no"),
-                                     objectOf(*sample, "button_disabled"), objectOf(*sample, "button_nine"),
-                                     objectOf(*sample, "toggle"),     objectOf(*sample, "edit_box"),
-                                     objectOf(*sample, "new_icon")};
-    for (picojson::object* element : elements) {
-        if (element == nullptr) {
+    // Every element must be there; a missing one is a defect of the layout file.
+    auto element = [sample](const char* key) { return objectOf(*sample, key); };
+    for (const char* key : {"bg", "plate", "button_yes", "button_no", "button_disabled", "button_nine", "toggle",
+                            "edit_box", "new_icon"}) {
+        if (element(key) == nullptr) {
             return false;
         }
     }
     const engine::Color3B grey = engine::Color3B::GRAY;
-    background = SpriteEx::createFromSettingJsonKey(*elements[0]);
-    plate = Scale9SpriteEx::createFromSettingJsonKey(*elements[1]);
-    yesButton = MenuEx::createFromSettingJsonKey(*elements[2], grey, [this](engine::Ref*) { tapped("button_yes"); });
-    noButton = MenuEx::createFromSettingJsonKey(*elements[3], grey, [this](engine::Ref*) { tapped("button_no"); });
-    disabledButton = MenuEx::createFromSettingJsonKey(*elements[4], grey, nullptr);
-    nineButton =
-        Menu9SpriteEx::createFromSettingJsonKey(*elements[5], grey, [this](engine::Ref*) { tapped("button_nine"); });
-    toggle = MenuToggleEx::createFromSettingJsonKey(*elements[6], grey, [this](engine::Ref*) { tapped("toggle"); },
-                                                    false);
-    field = EditBoxEx::createFromSettingJsonKey(*elements[7]);
-    badge = SpriteEx::createFromSettingJsonKey(*elements[8]);
+    auto report = [this](const char* name) { return [this, name](engine::Ref*) { tapped(name); }; };
+    background = SpriteEx::createFromSettingJsonKey(*element("bg"));
+    plate = Scale9SpriteEx::createFromSettingJsonKey(*element("plate"));
+    yesButton = MenuEx::createFromSettingJsonKey(*element("button_yes"), grey, report("button_yes"));
+    noButton = MenuEx::createFromSettingJsonKey(*element("button_no"), grey, report("button_no"));
+    disabledButton = MenuEx::createFromSettingJsonKey(*element("button_disabled"), grey, nullptr);
+    nineButton = Menu9SpriteEx::createFromSettingJsonKey(*element("button_nine"), grey, report("button_nine"));
+    toggle = MenuToggleEx::createFromSettingJsonKey(*element("toggle"), grey, report("toggle"), false);
+    field = EditBoxEx::createFromSettingJsonKey(*element("edit_box"));
+    badge = SpriteEx::createFromSettingJsonKey(*element("new_icon"));
     if (background == nullptr || plate == nullptr || yesButton == nullptr || noButton == nullptr
         || disabledButton == nullptr || nineButton == nullptr || toggle == nullptr || field == nullptr
         || badge == nullptr) {
         return false;
     }
-    for (engine::Node* node : {static_cast<engine::Node*>(background), static_cast<engine::Node*>(plate),
-                               static_cast<engine::Node*>(yesButton), static_cast<engine::Node*>(noButton),
-                               static_cast<engine::Node*>(disabledButton), static_cast<engine::Node*>(nineButton),
-                               static_cast<engine::Node*>(toggle), static_cast<engine::Node*>(field)}) {
+    for (engine::Node* node : std::initializer_list<engine::Node*>{background, plate, yesButton, noButton,
+                                                                   disabledButton, nineButton, toggle, field}) {
         addChild(node);
     }
     // The wallpaper covers the whole visible area, whatever the screen's height.
