@@ -1,9 +1,9 @@
 """The home characters: a simple drawn body per character, costume and pose, and the
-eye and mouth frames laid over it per pose and face (Part 6.109's image names), with
+eye and mouth frames laid over it per pose and face (the names the character display reads), with
 the character's layout and face files.
 
 Bodies and frames are 240 x 480 pictures of the same size, so that a frame placed
-with its top-left corner on the body's lines up (Part 6.110); frames are transparent
+with its top-left corner on the body's lines up; frames are transparent
 but for the eyes or the mouth. The layout file shows the body at 480 x 960.
 """
 import json

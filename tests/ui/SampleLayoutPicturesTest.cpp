@@ -1,6 +1,6 @@
 // The sample layouts: every picture a layout file names is among the sample pictures,
 // and the shared elements that the widget kit, windows and screens read are there
-// with the keys their Parts require.
+// with the keys the widgets read.
 #include "tests/support/TempDir.h"
 
 #include <picojson.h>
@@ -100,13 +100,13 @@ TEST(SampleLayoutPicturesTest, EveryPictureALayoutFileNamesExists)
     EXPECT_GT(named, 40u);
 }
 
-TEST(SampleLayoutPicturesTest, CommonElementsCarryTheKeysTheirPartsRequire)
+TEST(SampleLayoutPicturesTest, CommonElementsCarryTheKeysTheWidgetsRead)
 {
     const picojson::value common = parseFile(sceneDir() / "layout_common.json");
     ASSERT_TRUE(common.is<picojson::object>());
     const picojson::object& root = common.get<picojson::object>();
 
-    // The message dialog (Part 4.107).
+    // The message dialog.
     const picojson::object& dialog = objectAt(root, "dialog");
     EXPECT_TRUE(objectAt(dialog, "frame_back").at("disp_w").is<double>());
     EXPECT_TRUE(objectAt(dialog, "button_type1").at("disp_w").is<double>());
@@ -116,14 +116,14 @@ TEST(SampleLayoutPicturesTest, CommonElementsCarryTheKeysTheirPartsRequire)
     for (const char* key : {"pattern_00", "pattern_01", "frame_front"}) {
         EXPECT_EQ(objectAt(dialog, key).count("image"), 1u) << key;
     }
-    // The loading indicator (Part 4.108).
+    // The loading indicator.
     const picojson::object& indicator = objectAt(root, "indicator");
     EXPECT_TRUE(objectAt(indicator, "frame").at("disp_w").is<double>());
     for (const char* key : {"indicator_sakura", "pattern_00", "pattern_01", "pb_back", "pb_bar", "pb_front"}) {
         EXPECT_EQ(objectAt(indicator, key).count("image"), 1u) << key;
     }
-    // The pager (Part 4.109), the windows' touch block (4.106), the scroll bar (4.116)
-    // and the badge (4.117).
+    // The pager, the windows' touch block, the scroll bar
+    // and the badge.
     const picojson::object& pages = objectAt(root, "page_cursor");
     EXPECT_EQ(objectAt(pages, "template").count("image"), 1u);
     ASSERT_TRUE(pages.at("icons").is<picojson::array>());
@@ -133,7 +133,7 @@ TEST(SampleLayoutPicturesTest, CommonElementsCarryTheKeysTheirPartsRequire)
     EXPECT_TRUE(root.at("scroll_bar").get<picojson::array>().at(0).is<picojson::object>());
     EXPECT_EQ(objectAt(root, "new_icon").count("image"), 1u);
 
-    // The doors of the scene change (Part 5.101).
+    // The doors of the scene change.
     const picojson::value loading = parseFile(sceneDir() / "layout_loading.json");
     ASSERT_TRUE(loading.is<picojson::object>());
     for (const char* key : {"door", "pattern_gl", "pattern_wave_l", "pattern_sakura_tl", "pattern_sakura_bl",
@@ -142,7 +142,7 @@ TEST(SampleLayoutPicturesTest, CommonElementsCarryTheKeysTheirPartsRequire)
     }
 }
 
-TEST(SampleLayoutPicturesTest, CharacterPicturesFollowThePartsNamesForEveryPoseFaceAndCostume)
+TEST(SampleLayoutPicturesTest, CharacterPicturesExistForEveryPoseFaceAndCostume)
 {
     const fs::path folder = fs::path(test_support::resourceDir()) / "image" / "in_character";
     for (const char* prefix : {"akari", "akari_c01", "tsubame", "tsubame_c01", "shion"}) {
