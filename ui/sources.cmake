@@ -11,4 +11,5 @@ target_sources(characlock_core PRIVATE
   ui/OptionExtend.cpp
   ui/Scale9SpriteEx.cpp
   ui/SpriteEx.cpp
+  ui/WidgetSampleLayer.cpp
 )
