@@ -1,6 +1,7 @@
 # Sources of ui/ in characlock_core.
 target_sources(characlock_core PRIVATE
   ui/BaseExtend.cpp
+  ui/DialogLayer.cpp
   ui/DirectorEx.cpp
   ui/EditBoxEx.cpp
   ui/Menu9SpriteEx.cpp

@@ -1,6 +1,10 @@
 #include "tests/ui/ScreenWorld.h"
 
+#include "android/AndroidDesktop.h"
+#include "engine/audio/SoundPlayer.h"
 #include "engine/base/Director.h"
+#include "engine/platform/PlatformCall.h"
+#include "save/SaveManager.h"
 #include "engine/files/FileUtils.h"
 #include "engine/text/Label.h"
 #include "scenes/BaseScene.h"
@@ -96,7 +100,22 @@ void ScreenWorld::SetUp()
     UiWorld::SetUp();
     BaseScene::_changingScene = false;
     std::filesystem::create_directories(root + "json");
-    engine::FileUtils::getInstance()->setSearchPaths({"image/", "json/"});
+    std::filesystem::create_directories(root + "sample");
+    for (const char* name : {"se_01.ogg", "se_03.ogg", "bgm_home.ogg", "bgm_title.ogg"}) {
+        std::filesystem::copy_file(test_support::resourceDir() + "sample/" + name, root + "sample/" + name);
+    }
+    engine::FileUtils::getInstance()->setSearchPaths({"image/", "json/", "sample/"});
+    const std::string temp = dir.str() + "tmp/";
+    std::filesystem::create_directories(temp);
+    ASSERT_TRUE(android_desktop::registerAll());
+    ASSERT_TRUE(engine::PlatformCall::registerStaticMethod(
+        "jp/characlock/app/AppNativePlatformAndroid", "getTempDirectoryPath", "()Ljava/lang/String;",
+        [temp](const std::vector<engine::PlatformValue>&) { return engine::PlatformValue(temp); }));
+    SaveManager::getInstance()->getSaveData() = engine::ValueMap{
+        {"option", engine::Value(engine::ValueMap{
+                       {"volumes", engine::Value(engine::ValueMap{{"bgm", engine::Value(80)},
+                                                                  {"se", engine::Value(30)}})}})},
+    };
     std::ofstream(root + "json/layout_common.json") << kLayoutCommon;
     std::ofstream(root + "json/layout_loading.json") << kLayoutLoading;
     putPicture("touch_block.png", 4, 4, engine::Color4B(255, 255, 255, 0));
@@ -154,6 +173,28 @@ engine::Vec2 ScreenWorld::labelCentre(const std::string& text)
 void ScreenWorld::tapLabel(const std::string& text)
 {
     harness().tap(labelCentre(text));
+}
+
+std::vector<std::string> ScreenWorld::effectsPlayed()
+{
+    // The manager sets an effect's volume right after starting it.
+    std::vector<std::string> names;
+    const auto& events = engine::SoundPlayer::getInstance()->events();
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (events[i].kind != engine::AudioEvent::Kind::Play) {
+            continue;
+        }
+        float volume = events[i].volume;
+        for (std::size_t j = i + 1; j < events.size(); ++j) {
+            if (events[j].kind == engine::AudioEvent::Kind::Volume && events[j].id == events[i].id) {
+                volume = events[j].volume;
+                break;
+            }
+        }
+        names.push_back(std::filesystem::path(events[i].path).stem().string() + "@" +
+                        std::to_string(static_cast<int>(volume * 100.0f + 0.5f)));
+    }
+    return names;
 }
 
 } // namespace ui_test

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace ui_test {
 
@@ -51,6 +52,8 @@ protected:
     engine::Vec2 labelCentre(const std::string& text);
     void tapLabel(const std::string& text);
     std::string log() { return calls().joined(", "); }
+    // The effects the sound player started, as "<file stem>@<volume 0-100>".
+    static std::vector<std::string> effectsPlayed();
 };
 
 } // namespace ui_test
