@@ -100,9 +100,9 @@ protected:
     template <class T, class... Args>
     friend T* engine::createRef(Args&&... args);
     DialogLayer() = default;
+    using ModalLayer::init;
 
 private:
-    using ModalLayer::init;
     // The frame-local layout of title, message and buttons; returns the frame height.
     float layOutContent(picojson::object& layout, const char* title, const char* message, bool centerMessage,
                         bool verticalButtons, const engine::Size& buttonSize, std::vector<engine::Node*>* local);

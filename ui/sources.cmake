@@ -13,6 +13,9 @@ target_sources(characlock_core PRIVATE
   ui/ModalLayer.cpp
   ui/OptionExtend.cpp
   ui/Scale9SpriteEx.cpp
+  ui/SituationSelectLayer.cpp
   ui/SpriteEx.cpp
+  ui/SubWindowLayer.cpp
   ui/TouchBlock.cpp
+  ui/WindowLayer.cpp
 )

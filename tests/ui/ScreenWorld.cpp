@@ -47,7 +47,7 @@ RecordingScreen* RecordingScreen::create(const std::string& name, test_support::
                                          const char* bgm, bool wantsTouches)
 {
     auto* screen = new RecordingScreen();
-    if (screen->init(name, calls, withDoors, bgm, wantsTouches)) {
+    if (screen->initRecording(name, calls, withDoors, bgm, wantsTouches)) {
         screen->autorelease();
         return screen;
     }
@@ -55,7 +55,7 @@ RecordingScreen* RecordingScreen::create(const std::string& name, test_support::
     return nullptr;
 }
 
-bool RecordingScreen::init(const std::string& name, test_support::CallRecorder* calls, bool withDoors,
+bool RecordingScreen::initRecording(const std::string& name, test_support::CallRecorder* calls, bool withDoors,
                            const char* bgm, bool wantsTouches)
 {
     name_ = name;

@@ -14,7 +14,7 @@ class RecordingScreen : public BaseScene, public BaseScene::TouchCallback {
 public:
     static RecordingScreen* create(const std::string& name, test_support::CallRecorder* calls, bool withDoors,
                                    const char* bgm = nullptr, bool wantsTouches = true);
-    bool init(const std::string& name, test_support::CallRecorder* calls, bool withDoors, const char* bgm,
+    bool initRecording(const std::string& name, test_support::CallRecorder* calls, bool withDoors, const char* bgm,
               bool wantsTouches);
 
     void onChangedScene() override;
@@ -25,7 +25,6 @@ public:
     const std::string& name() const { return name_; }
 
 private:
-    using BaseScene::init;
     void record(const std::string& what);
 
     std::string name_;
