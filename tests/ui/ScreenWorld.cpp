@@ -74,6 +74,33 @@ void RecordingScreen::record(const std::string& what)
     calls_->record(name_ + " " + what);
 }
 
+void RecordingScreen::onEnter()
+{
+    BaseScene::onEnter();
+    record("enter");
+}
+
+void RecordingScreen::onEnterTransitionDidFinish()
+{
+    record("entered");
+    BaseScene::onEnterTransitionDidFinish();
+}
+
+void RecordingScreen::sceneSuspend(engine::EventCustom* /*event*/)
+{
+    record("suspend");
+}
+
+void RecordingScreen::sceneResume(engine::EventCustom* /*event*/)
+{
+    record("resume");
+}
+
+void RecordingScreen::onKeyReleased(engine::EventKeyboard::KeyCode /*key*/, engine::Event* /*event*/)
+{
+    record("key");
+}
+
 void RecordingScreen::onChangedScene()
 {
     record("changed");
@@ -145,6 +172,9 @@ RecordingScreen* ScreenWorld::makeScreen(const std::string& name, bool withDoors
 RecordingScreen* ScreenWorld::runScreen(const std::string& name, bool withDoors, const char* bgm)
 {
     RecordingScreen* screen = makeScreen(name, withDoors, bgm);
+    if (bgm != nullptr) {
+        (void)screen->playBGM(bgm);
+    }
     harness().runScene(screen);
     calls().clear();
     return screen;

@@ -9,7 +9,9 @@
 
 namespace ui_test {
 
-// A screen that records its hooks and touches as "<name> <what>" in a recorder.
+// A screen that records its hooks and touches as "<name> <what>" in a recorder:
+// "enter", "entered" (transition finished), "changed", "leaving", "suspend",
+// "resume", "key", "touch began", "touch ended".
 class RecordingScreen : public BaseScene, public BaseScene::TouchCallback {
 public:
     static RecordingScreen* create(const std::string& name, test_support::CallRecorder* calls, bool withDoors,
@@ -17,7 +19,12 @@ public:
     bool initRecording(const std::string& name, test_support::CallRecorder* calls, bool withDoors, const char* bgm,
               bool wantsTouches);
 
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
     void onChangedScene() override;
+    void sceneSuspend(engine::EventCustom* event) override;
+    void sceneResume(engine::EventCustom* event) override;
+    void onKeyReleased(engine::EventKeyboard::KeyCode key, engine::Event* event) override;
     void onChangeSceneStart() override;
     bool onTouchBeganOrigin(engine::Touch* touch, engine::Event* event) override;
     void onTouchEndedOrigin(engine::Touch* touch, engine::Event* event) override;
@@ -40,7 +47,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A new screen run as the first scene, stepped until it has entered.
+    // A new screen run (replacing the running one), stepped until it has entered,
+    // its music playing when it has one; the recorder is cleared.
     RecordingScreen* runScreen(const std::string& name, bool withDoors = false, const char* bgm = nullptr);
     RecordingScreen* makeScreen(const std::string& name, bool withDoors, const char* bgm = nullptr);
     // The screen factory a scene change calls, recording "build <name> <doors>".
