@@ -4,6 +4,8 @@
 #include "engine/audio/SoundPlayer.h"
 #include "engine/base/Director.h"
 #include "engine/platform/PlatformCall.h"
+#include "engine/render/Image.h"
+#include "engine/render/Snapshot.h"
 #include "save/SaveManager.h"
 #include "engine/files/FileUtils.h"
 #include "engine/text/Label.h"
@@ -17,11 +19,25 @@ namespace ui_test {
 
 namespace {
 
+// A square frame picture: a border of the colour around a clear middle.
+std::vector<unsigned char> borderPng(int width, int height, int border, const engine::Color4B& colour)
+{
+    std::vector<unsigned char> rgba;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool edge = x < border || y < border || x >= width - border || y >= height - border;
+            rgba.insert(rgba.end(), {colour.r, colour.g, colour.b, static_cast<unsigned char>(edge ? colour.a : 0)});
+        }
+    }
+    return engine::Image::encodePNG(rgba.data(), width, height);
+}
+
 const char* const kLayoutCommon = R"({
   "touch_block": {"button": {"image": "touch_block.png"}},
   "dialog": {
     "frame_back": {"image": "dialog_back.png", "disp_w": 560, "disp_h": 300},
-    "frame_front": {"image": "dialog_front.png", "disp_w": 560, "disp_h": 300},
+    "frame_front": {"image": "dialog_front.png", "disp_w": 560, "disp_h": 300,
+                    "inside_x": 2, "inside_y": 2, "inside_w": 12, "inside_h": 12},
     "pattern_00": {"image": "dialog_pattern.png", "disp_w": 100, "disp_h": 100},
     "pattern_01": {"image": "dialog_pattern.png", "disp_w": 100, "disp_h": 100},
     "button_type1": {"button": {"image": "dialog_button.png"}, "disp_w": 200, "disp_h": 70},
@@ -152,7 +168,7 @@ void ScreenWorld::SetUp()
     putPicture("door_sakura.png", 8, 8, engine::Color4B(160, 110, 60, 255));
     putPicture("door_handle.png", 4, 8, engine::Color4B(0, 0, 0, 255));
     putPicture("dialog_back.png", 16, 16, engine::Color4B(255, 255, 255, 255));
-    putPicture("dialog_front.png", 16, 16, engine::Color4B(128, 128, 128, 255));
+    putFile("image/dialog_front.png", borderPng(16, 16, 2, engine::Color4B(128, 128, 128, 255)));
     putPicture("dialog_pattern.png", 8, 8, engine::Color4B(0, 160, 0, 255));
     putPicture("dialog_button.png", 16, 16, engine::Color4B(0, 0, 255, 255));
 }
@@ -225,6 +241,36 @@ std::vector<std::string> ScreenWorld::effectsPlayed()
                         std::to_string(static_cast<int>(volume * 100.0f + 0.5f)));
     }
     return names;
+}
+
+engine::Image ScreenWorld::shoot(const std::string& name)
+{
+    const std::string folder = CHARACLOCK_SNAPSHOT_DIR;
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(engine::snapshot(harness().scene(), folder + "/" + name + ".png"));
+    return engine::renderToImage(harness().scene());
+}
+
+engine::Color4B ScreenWorld::pixel(const engine::Image& image, int x, int row)
+{
+    const size_t i = (static_cast<size_t>(row) * static_cast<size_t>(image.getWidth()) + static_cast<size_t>(x)) * 4;
+    const auto& p = image.getData();
+    return engine::Color4B(p[i], p[i + 1], p[i + 2], p[i + 3]);
+}
+
+bool ScreenWorld::hasInk(const engine::Image& image, const engine::Node* label)
+{
+    const engine::Rect box = label->getBoundingBox();
+    const auto height = static_cast<float>(image.getHeight());
+    for (int row = static_cast<int>(height - box.getMaxY()); row < static_cast<int>(height - box.getMinY()); ++row) {
+        for (int x = static_cast<int>(box.getMinX()); x < static_cast<int>(box.getMaxX()); ++x) {
+            const engine::Color4B c = pixel(image, x, row);
+            if (c.r < 60 && c.g < 60 && c.b < 60) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 } // namespace ui_test

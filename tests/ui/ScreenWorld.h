@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/render/Image.h"
+#include "engine/text/Label.h"
 #include "scenes/BaseScene.h"
 #include "tests/ui/UiTestWorld.h"
 
@@ -59,6 +61,12 @@ protected:
     engine::Vec2 labelCentre(const std::string& text);
     void tapLabel(const std::string& text);
     std::string log() { return calls().joined(", "); }
+    // Renders the running scene, also written to <build>/snapshots/<name>.png.
+    engine::Image shoot(const std::string& name);
+    // The pixel at a column and a row counted from the top.
+    static engine::Color4B pixel(const engine::Image& image, int x, int row);
+    // Whether dark ink lies inside the label's box (the label's parent at the origin).
+    static bool hasInk(const engine::Image& image, const engine::Node* label);
     // The effects the sound player started, as "<file stem>@<volume 0-100>".
     static std::vector<std::string> effectsPlayed();
 };
