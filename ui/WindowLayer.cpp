@@ -4,13 +4,12 @@
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/base/Director.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListenerTouch.h"
 #include "engine/render/LayerColor.h"
 #include "scenes/BaseScene.h"
 #include "ui/MenuEx.h"
 #include "ui/SubWindowLayer.h"
 #include "ui/TouchBlock.h"
+#include "ui/TouchForwarding.h"
 
 namespace {
 
@@ -34,15 +33,7 @@ bool WindowLayer::init()
     dimOpacity = kDim;
     dimLayer->setOpacity(kDim);
 
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
-    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
-    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
-    listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchCancelled(touch, event);
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    forwardTouches(this);
     return true;
 }
 
