@@ -17,5 +17,6 @@ target_sources(characlock_core PRIVATE
   ui/SpriteEx.cpp
   ui/SubWindowLayer.cpp
   ui/TouchBlock.cpp
+  ui/WidgetSampleLayer.cpp
   ui/WindowLayer.cpp
 )

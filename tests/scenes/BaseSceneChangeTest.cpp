@@ -92,8 +92,8 @@ TEST_F(BaseSceneChangeTest, TheDoorsMeetInTheMiddleWithTheirHandlesThere)
         engine::Node* handle = door->getChildren().back();
         return door->convertToWorldSpace(handle->getPosition()).x;
     };
-    EXPECT_FLOAT_EQ(handleX(doors[0].door), 320.0f - 30.0f);
-    EXPECT_FLOAT_EQ(handleX(doors[1].door), 320.0f + 30.0f);
+    EXPECT_FLOAT_EQ(handleX(doors[0].door), 320.0f - 36.0f);
+    EXPECT_FLOAT_EQ(handleX(doors[1].door), 320.0f + 36.0f);
 }
 
 TEST_F(BaseSceneChangeTest, TouchesDuringAChangeReachNoScreen)

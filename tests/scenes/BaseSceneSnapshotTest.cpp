@@ -3,6 +3,9 @@
 
 #include "engine/base/Director.h"
 #include "engine/text/Label.h"
+#include "tests/support/SnapshotFile.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -25,13 +28,30 @@ TEST_F(BaseSceneSnapshotTest, HalfwayThroughAChangeTheDoorsAreShut)
         return loading != nullptr;
     }, 1.0));
     const engine::Image shot = shoot("scene_change_doors_closed");
-    const Color4B door(140, 90, 40, 255);
-    const Color4B wave(150, 100, 50, 255);
-    EXPECT_EQ(pixel(shot, 5, 5), door) << "the left door's top-left corner";
-    EXPECT_EQ(pixel(shot, 634, 5), door) << "the right door's top-right corner";
-    EXPECT_EQ(pixel(shot, 160, 480), wave) << "the left door's wave";
-    EXPECT_EQ(pixel(shot, 320 - 30, 480), Color4B(0, 0, 0, 255)) << "the left handle by the middle";
-    EXPECT_EQ(pixel(shot, 320 + 30, 480), Color4B(0, 0, 0, 255)) << "the right handle by the middle";
+    // The sample palette (scripts/sample_art/palette.py) and the handle's dark inlay.
+    const Color4B brown(122, 84, 66, 255);
+    const Color4B cream(255, 250, 240, 255);
+    const Color4B inlay(60, 40, 32, 255);
+    auto near = [](const Color4B& a, const Color4B& b) {
+        return std::abs(a.r - b.r) <= 12 && std::abs(a.g - b.g) <= 12 && std::abs(a.b - b.b) <= 12;
+    };
+    struct Probe {
+        const char* what;
+        int x, row;
+        Color4B colour;
+    };
+    const Probe probes[] = {
+        {"the left door's outer frame", 2, 300, brown},
+        {"the right door's outer frame", 637, 300, brown},
+        {"the left door's frame where the doors meet", 318, 300, brown},
+        {"the right door's frame where the doors meet", 322, 300, brown},
+        {"the left door's paper", 120, 150, cream},
+        {"the left handle, 36 left of the middle", 284, 480, inlay},
+        {"the right handle, 36 right of the middle", 356, 480, inlay},
+    };
+    for (const Probe& p : probes) {
+        EXPECT_TRUE(near(test_support::pixelAt(shot, p.x, p.row), p.colour)) << p.what;
+    }
     EXPECT_TRUE(hasInk(shot, loading)) << "読み込み中 at the bottom left";
     EXPECT_LT(loading->getPositionX(), 200.0f);
     EXPECT_LT(loading->getPositionY(), 100.0f);

@@ -109,7 +109,7 @@ TEST_F(DialogLayerTest, ThreeCaptionsStackInAColumnTopFirst)
         EXPECT_NEAR(buttons[i].button->getPositionX(), 320.0f, 0.5f);
         EXPECT_EQ(buttons[i].label->getPosition(), buttons[i].button->getPosition());
     }
-    EXPECT_NEAR(buttons[0].button->getPositionY() - buttons[1].button->getPositionY(), 70.0f + 30.0f, 0.5f);
+    EXPECT_NEAR(buttons[0].button->getPositionY() - buttons[1].button->getPositionY(), 72.0f + 30.0f, 0.5f);
     EXPECT_GT(buttons[1].button->getPositionY(), buttons[2].button->getPositionY());
 
     // Two stack only when asked; a third without a second does not count.

@@ -5,15 +5,17 @@
 #include "ui/DialogLayer.h"
 #include "ui/Menu9SpriteEx.h"
 #include "ui/SpriteEx.h"
+#include "tests/support/SnapshotFile.h"
 
 namespace {
 
 using engine::Color4B;
 
 const Color4B kScreen(250, 220, 0, 255);
-const Color4B kWhite(255, 255, 255, 255);
-const Color4B kGrey(128, 128, 128, 255);
-const Color4B kBlue(0, 0, 255, 255);
+// The sample palette (scripts/sample_art/palette.py).
+const Color4B kCream(255, 250, 240, 255);
+const Color4B kPinkDark(216, 96, 136, 255);
+const Color4B kPink(244, 143, 177, 255);
 // The screen behind the 216 black backdrop.
 const Color4B kDimmed(38, 34, 0, 255);
 
@@ -45,11 +47,16 @@ TEST_F(DialogSnapshotTest, OneButtonDialogOverAScreen)
     const engine::Rect frame = dialog->getFrameBack()->getBoundingBox();
     const Menu9SpriteEx* button = dialog->getButtons()[0].button;
     const int top = row(frame.getMaxY());
-    EXPECT_TRUE(near(pixel(shot, 5, 5), kDimmed)) << "the screen, dimmed";
-    EXPECT_TRUE(near(pixel(shot, static_cast<int>(frame.getMinX()) - 2, 480), kDimmed)) << "left of the frame";
-    EXPECT_TRUE(near(pixel(shot, static_cast<int>(frame.getMinX()), top + 150), kGrey)) << "the frame's edge";
-    EXPECT_TRUE(near(pixel(shot, 320, top + 30), kWhite)) << "inside the frame, above the title";
-    EXPECT_TRUE(near(pixel(shot, static_cast<int>(button->getPositionX()) - 90, row(button->getPositionY())), kBlue))
+    EXPECT_TRUE(near(test_support::pixelAt(shot, 5, 5), kDimmed)) << "the screen, dimmed";
+    EXPECT_TRUE(near(test_support::pixelAt(shot, static_cast<int>(frame.getMinX()) - 2, 480), kDimmed)) << "left of the frame";
+    EXPECT_TRUE(near(test_support::pixelAt(shot, static_cast<int>(frame.getMinX()) + 2, top + 150), kPinkDark))
+        << "the frame's edge";
+    EXPECT_TRUE(near(test_support::pixelAt(shot, static_cast<int>(frame.getMinX()) + 6, top + 150), kCream))
+        << "just inside the frame's edge";
+    EXPECT_TRUE(near(test_support::pixelAt(shot, 320, top + 15), kCream)) << "inside the frame, above the title";
+    EXPECT_TRUE(near(test_support::pixelAt(shot, static_cast<int>(button->getPositionX()) - 90,
+                                           row(button->getPositionY())),
+                     kPink))
         << "the button's face";
     EXPECT_TRUE(hasInk(shot, dialog->getButtons()[0].label)) << "the caption";
     EXPECT_NEAR(button->getPositionX(), 320.0f, 0.5f);
@@ -64,13 +71,13 @@ TEST_F(DialogSnapshotTest, TwoButtonDialogOverAScreen)
     for (const DialogLayer::_tagButtonInfo& info : dialog->getButtons()) {
         SCOPED_TRACE(info.text);
         const engine::Vec2 at = info.button->getPosition();
-        EXPECT_TRUE(near(pixel(shot, static_cast<int>(at.x) - 90, row(at.y)), kBlue));
+        EXPECT_TRUE(near(test_support::pixelAt(shot, static_cast<int>(at.x) - 90, row(at.y)), kPink));
         EXPECT_TRUE(hasInk(shot, info.label));
     }
-    // Between the two buttons lies the white frame.
+    // Between the two buttons lies the frame's paper.
     const float between = (dialog->getButtons()[0].button->getPositionX() +
                            dialog->getButtons()[1].button->getPositionX()) / 2.0f;
-    EXPECT_TRUE(near(pixel(shot, static_cast<int>(between), row(dialog->getButtons()[0].button->getPositionY())), kWhite));
+    EXPECT_TRUE(near(test_support::pixelAt(shot, static_cast<int>(between), row(dialog->getButtons()[0].button->getPositionY())), kCream));
 }
 
 } // namespace

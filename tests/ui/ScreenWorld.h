@@ -40,10 +40,8 @@ private:
     test_support::CallRecorder* calls_ = nullptr;
 };
 
-// A UiWorld whose resources hold the layout elements and pictures the base screen,
-// the windows and the dialog read: the doors with their patterns (left door pictures
-// brown, the handle black), a clear full-screen touch block, and the dialog's frame
-// (white back, grey front, green corner patterns) and buttons (blue).
+// A UiWorld on the sample set: the layouts, pictures and sounds the base screen, the
+// windows and the dialog read (the test's own pictures are found first).
 class ScreenWorld : public UiWorld {
 protected:
     void SetUp() override;
@@ -61,10 +59,8 @@ protected:
     engine::Vec2 labelCentre(const std::string& text);
     void tapLabel(const std::string& text);
     std::string log() { return calls().joined(", "); }
-    // Renders the running scene, also written to <build>/snapshots/<name>.png.
+    // The running scene as kept in <build>/snapshots/<name>.png.
     engine::Image shoot(const std::string& name);
-    // The pixel at a column and a row counted from the top.
-    static engine::Color4B pixel(const engine::Image& image, int x, int row);
     // Whether dark ink lies inside the label's box (the label's parent at the origin).
     static bool hasInk(const engine::Image& image, const engine::Node* label);
     // The effects the sound player started, as "<file stem>@<volume 0-100>".

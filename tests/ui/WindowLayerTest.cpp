@@ -36,7 +36,7 @@ public:
             return false;
         }
         picojson::object element = ui_test::element(
-            R"({"button": {"image": "dialog_button.png"}, "disp_w": 100, "disp_h": 50, "disp_x": 270, "disp_y": 455})");
+            R"({"button": {"image": "btn_pink.png"}, "disp_w": 100, "disp_h": 50, "disp_x": 270, "disp_y": 455})");
         button = MenuEx::createFromSettingJsonKey(element, engine::Color3B::WHITE,
                                                   [this](engine::Ref*) { calls_->record("ok"); });
         addChild(button);
