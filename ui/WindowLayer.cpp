@@ -55,7 +55,7 @@ bool WindowLayer::show(BaseScene* scene)
 
 bool WindowLayer::show(BaseScene* scene, bool noAnime)
 {
-    if (scene == nullptr || getParent() != nullptr) {
+    if (scene == nullptr) {
         return false;
     }
     scene->addChild(this, kZOrder);

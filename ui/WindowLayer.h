@@ -37,8 +37,7 @@ public:
 
     // show(scene, false) through the virtual slot.
     virtual bool show(BaseScene* scene);
-    // Adds the window to the screen and opens it; false without a screen or when
-    // the window is already on one.
+    // Adds the window to the screen and opens it; false without a screen.
     virtual bool show(BaseScene* scene, bool noAnime);
     // Removes the window from its parent 0.01 s later; true.
     virtual bool hidden();

@@ -129,7 +129,9 @@ TEST_F(BaseSceneChangeTest, WithoutDoorsTheSwapIsImmediate)
     ASSERT_TRUE(next->customChangeScene([this]() -> BaseScene* { return makeScreen("third", false); }, false, true));
     harness().stepFrame();
     EXPECT_EQ(log(), "next leaving, third enter, third entered, third changed");
-    EXPECT_FALSE(next->changeScene(nullptr, true, false));
+    auto* third = static_cast<RecordingScreen*>(harness().scene());
+    EXPECT_FALSE(third->changeScene(nullptr, true, false));
+    EXPECT_FALSE(third->customChangeScene(nullptr, false, false));
 }
 
 TEST_F(BaseSceneChangeTest, ANextScreenThatCannotBeBuiltReopensTheDoorsHere)

@@ -106,6 +106,7 @@ TEST_F(WindowLayerTest, TheTouchBlockLivesExactlyForTheOpening)
 TEST_F(WindowLayerTest, WithoutAnimationItShowsAtOnceAndStillClosesFully)
 {
     RecordingWindow* window = showCurrent(true);
+    engine::RefPtr<RecordingWindow> keep(window);
     EXPECT_EQ(window->getTouchBlock(), nullptr);
     EXPECT_EQ(window->getDimLayer()->getOpacity(), 216);
     harness().stepSeconds(0.3);
