@@ -5,8 +5,6 @@
 #include "engine/text/Label.h"
 #include "tests/support/SnapshotFile.h"
 
-#include <cstdlib>
-
 namespace {
 
 using engine::Color4B;
@@ -32,9 +30,6 @@ TEST_F(BaseSceneSnapshotTest, HalfwayThroughAChangeTheDoorsAreShut)
     const Color4B brown(122, 84, 66, 255);
     const Color4B cream(255, 250, 240, 255);
     const Color4B inlay(60, 40, 32, 255);
-    auto near = [](const Color4B& a, const Color4B& b) {
-        return std::abs(a.r - b.r) <= 12 && std::abs(a.g - b.g) <= 12 && std::abs(a.b - b.b) <= 12;
-    };
     struct Probe {
         const char* what;
         int x, row;
@@ -50,7 +45,7 @@ TEST_F(BaseSceneSnapshotTest, HalfwayThroughAChangeTheDoorsAreShut)
         {"the right handle, 36 right of the middle", 356, 480, inlay},
     };
     for (const Probe& p : probes) {
-        EXPECT_TRUE(near(test_support::pixelAt(shot, p.x, p.row), p.colour)) << p.what;
+        EXPECT_TRUE(nearColour(test_support::pixelAt(shot, p.x, p.row), p.colour, 12)) << p.what;
     }
     EXPECT_TRUE(hasInk(shot, loading)) << "読み込み中 at the bottom left";
     EXPECT_LT(loading->getPositionX(), 200.0f);

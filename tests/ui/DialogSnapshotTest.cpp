@@ -30,10 +30,6 @@ protected:
         SpriteEx* picture = BaseScene::createBG(bg, nullptr);
         scene()->addChild(picture, -1);
     }
-    static bool near(const Color4B& a, const Color4B& b)
-    {
-        return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
-    }
     // Row of a y in engine coordinates.
     static int row(float y) { return 960 - 1 - static_cast<int>(y); }
 };
@@ -47,14 +43,14 @@ TEST_F(DialogSnapshotTest, OneButtonDialogOverAScreen)
     const engine::Rect frame = dialog->getFrameBack()->getBoundingBox();
     const Menu9SpriteEx* button = dialog->getButtons()[0].button;
     const int top = row(frame.getMaxY());
-    EXPECT_TRUE(near(test_support::pixelAt(shot, 5, 5), kDimmed)) << "the screen, dimmed";
-    EXPECT_TRUE(near(test_support::pixelAt(shot, static_cast<int>(frame.getMinX()) - 2, 480), kDimmed)) << "left of the frame";
-    EXPECT_TRUE(near(test_support::pixelAt(shot, static_cast<int>(frame.getMinX()) + 2, top + 150), kPinkDark))
+    EXPECT_TRUE(nearColour(test_support::pixelAt(shot, 5, 5), kDimmed)) << "the screen, dimmed";
+    EXPECT_TRUE(nearColour(test_support::pixelAt(shot, static_cast<int>(frame.getMinX()) - 2, 480), kDimmed)) << "left of the frame";
+    EXPECT_TRUE(nearColour(test_support::pixelAt(shot, static_cast<int>(frame.getMinX()) + 2, top + 150), kPinkDark))
         << "the frame's edge";
-    EXPECT_TRUE(near(test_support::pixelAt(shot, static_cast<int>(frame.getMinX()) + 6, top + 150), kCream))
+    EXPECT_TRUE(nearColour(test_support::pixelAt(shot, static_cast<int>(frame.getMinX()) + 6, top + 150), kCream))
         << "just inside the frame's edge";
-    EXPECT_TRUE(near(test_support::pixelAt(shot, 320, top + 15), kCream)) << "inside the frame, above the title";
-    EXPECT_TRUE(near(test_support::pixelAt(shot, static_cast<int>(button->getPositionX()) - 90,
+    EXPECT_TRUE(nearColour(test_support::pixelAt(shot, 320, top + 15), kCream)) << "inside the frame, above the title";
+    EXPECT_TRUE(nearColour(test_support::pixelAt(shot, static_cast<int>(button->getPositionX()) - 90,
                                            row(button->getPositionY())),
                      kPink))
         << "the button's face";
@@ -71,13 +67,13 @@ TEST_F(DialogSnapshotTest, TwoButtonDialogOverAScreen)
     for (const DialogLayer::_tagButtonInfo& info : dialog->getButtons()) {
         SCOPED_TRACE(info.text);
         const engine::Vec2 at = info.button->getPosition();
-        EXPECT_TRUE(near(test_support::pixelAt(shot, static_cast<int>(at.x) - 90, row(at.y)), kPink));
+        EXPECT_TRUE(nearColour(test_support::pixelAt(shot, static_cast<int>(at.x) - 90, row(at.y)), kPink));
         EXPECT_TRUE(hasInk(shot, info.label));
     }
     // Between the two buttons lies the frame's paper.
     const float between = (dialog->getButtons()[0].button->getPositionX() +
                            dialog->getButtons()[1].button->getPositionX()) / 2.0f;
-    EXPECT_TRUE(near(test_support::pixelAt(shot, static_cast<int>(between), row(dialog->getButtons()[0].button->getPositionY())), kCream));
+    EXPECT_TRUE(nearColour(test_support::pixelAt(shot, static_cast<int>(between), row(dialog->getButtons()[0].button->getPositionY())), kCream));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "tests/support/SnapshotFile.h"
 #include "tests/support/SystemSingletons.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace ui_test {
@@ -192,6 +193,11 @@ std::vector<std::string> ScreenWorld::effectsPlayed()
 engine::Image ScreenWorld::shoot(const std::string& name)
 {
     return test_support::keepSnapshot(harness().scene(), name);
+}
+
+bool ScreenWorld::nearColour(const engine::Color4B& a, const engine::Color4B& b, int tolerance)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
 bool ScreenWorld::hasInk(const engine::Image& image, const engine::Node* label)

@@ -61,6 +61,8 @@ protected:
     std::string log() { return calls().joined(", "); }
     // The running scene as kept in <build>/snapshots/<name>.png.
     engine::Image shoot(const std::string& name);
+    // Whether each channel but alpha lies within the tolerance.
+    static bool nearColour(const engine::Color4B& a, const engine::Color4B& b, int tolerance = 3);
     // Whether dark ink lies inside the label's box (the label's parent at the origin).
     static bool hasInk(const engine::Image& image, const engine::Node* label);
     // The effects the sound player started, as "<file stem>@<volume 0-100>".
