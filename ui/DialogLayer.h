@@ -97,8 +97,7 @@ public:
     bool closeOnTouchOutside = true;
 
 protected:
-    template <class T, class... Args>
-    friend T* engine::createRef(Args&&... args);
+    friend struct engine::RefAccess;
     DialogLayer() = default;
     using ModalLayer::init;
 

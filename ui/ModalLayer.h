@@ -61,8 +61,7 @@ public:
     static void forgetScene(const BaseScene* scene);
 
 protected:
-    template <class T, class... Args>
-    friend T* engine::createRef(Args&&... args);
+    friend struct engine::RefAccess;
     ModalLayer() = default;
 
     bool shown = false;

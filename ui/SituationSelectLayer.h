@@ -19,8 +19,7 @@ public:
     PurchaseScene* scene = nullptr; // the screen the window lives on
 
 protected:
-    template <class T, class... Args>
-    friend T* engine::createRef(Args&&... args);
+    friend struct engine::RefAccess;
     SituationSelectLayer() = default;
     using WindowLayer::init;
 };

@@ -17,7 +17,6 @@ public:
     virtual void onResume();
 
 protected:
-    template <class T, class... Args>
-    friend T* engine::createRef(Args&&... args);
+    friend struct engine::RefAccess;
     SubWindowLayer() = default;
 };

@@ -67,8 +67,7 @@ public:
     int getAnimeCount() const { return animeCount; }
 
 protected:
-    template <class T, class... Args>
-    friend T* engine::createRef(Args&&... args);
+    friend struct engine::RefAccess;
     WindowLayer() = default;
 
     void addTouchBlock();
