@@ -8,6 +8,8 @@ target_sources(characlock_core PRIVATE
   ui/MenuExTextures.cpp
   ui/MenuItemSpriteEx.cpp
   ui/MenuToggleEx.cpp
+  ui/NewIcon.cpp
+  ui/NumberLayer.cpp
   ui/OptionExtend.cpp
   ui/Scale9SpriteEx.cpp
   ui/SpriteEx.cpp
