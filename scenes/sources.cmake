@@ -1,3 +1,5 @@
 # Sources of scenes/ in characlock_core.
 target_sources(characlock_core PRIVATE
+  scenes/BaseScene.cpp
+  scenes/BaseSceneChange.cpp
 )

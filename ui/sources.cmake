@@ -1,6 +1,7 @@
 # Sources of ui/ in characlock_core.
 target_sources(characlock_core PRIVATE
   ui/BaseExtend.cpp
+  ui/DirectorEx.cpp
   ui/EditBoxEx.cpp
   ui/Menu9SpriteEx.cpp
   ui/MenuClone.cpp
@@ -8,9 +9,11 @@ target_sources(characlock_core PRIVATE
   ui/MenuExTextures.cpp
   ui/MenuItemSpriteEx.cpp
   ui/MenuToggleEx.cpp
+  ui/ModalLayer.cpp
   ui/NewIcon.cpp
   ui/NumberLayer.cpp
   ui/OptionExtend.cpp
   ui/Scale9SpriteEx.cpp
   ui/SpriteEx.cpp
+  ui/TouchBlock.cpp
 )
