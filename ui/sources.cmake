@@ -3,6 +3,7 @@ target_sources(characlock_core PRIVATE
   ui/BaseExtend.cpp
   ui/DirectorEx.cpp
   ui/EditBoxEx.cpp
+  ui/IndicatorLayer.cpp
   ui/Menu9SpriteEx.cpp
   ui/MenuClone.cpp
   ui/MenuEx.cpp

@@ -1,0 +1,238 @@
+#include "ui/IndicatorLayer.h"
+
+#include "engine/text/Label.h"
+#include "tests/ui/ScreenWorld.h"
+#include "ui/Scale9SpriteEx.h"
+#include "ui/SpriteEx.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace {
+
+using engine::Size;
+using engine::Vec2;
+
+const char* const kIndicator = R"({
+  "frame": {"image": "ind_frame.png", "disp_w": 300, "disp_h": 200},
+  "indicator_sakura": {"image": "ind_petal.png", "disp_w": 16, "disp_h": 16},
+  "pattern_00": {"image": "ind_pattern.png", "disp_w": 50, "disp_h": 50},
+  "pattern_01": {"image": "ind_pattern.png", "disp_w": 50, "disp_h": 50},
+  "pb_back": {"image": "ind_bar_back.png", "disp_w": 240, "disp_h": 20},
+  "pb_bar": {"image": "ind_bar.png", "disp_w": 240, "disp_h": 20},
+  "pb_front": {"image": "ind_bar_front.png", "disp_w": 240, "disp_h": 20}
+})";
+
+// An indicator that counts its removals.
+class CountingIndicator : public IndicatorLayer {
+public:
+    bool hidden() override
+    {
+        ++removals;
+        return IndicatorLayer::hidden();
+    }
+    int removals = 0;
+};
+
+// The screen world with the indicator's entry in the common layout. The fill's
+// picture is 120 texels wide, laid out at 240.
+class IndicatorLayerTest : public ui_test::ScreenWorld {
+protected:
+    void SetUp() override
+    {
+        ScreenWorld::SetUp();
+        const std::string path = root + "json/layout_common.json";
+        std::stringstream text;
+        text << std::ifstream(path).rdbuf();
+        picojson::value common;
+        picojson::parse(common, text.str());
+        picojson::value indicator;
+        picojson::parse(indicator, kIndicator);
+        common.get<picojson::object>()["indicator"] = indicator;
+        std::ofstream(path) << common.serialize();
+        putPicture("ind_frame.png", 16, 16, engine::Color4B(255, 255, 255, 255));
+        putPicture("ind_petal.png", 8, 8, engine::Color4B(255, 120, 160, 255));
+        putPicture("ind_pattern.png", 8, 8, engine::Color4B(0, 160, 0, 255));
+        putPicture("ind_bar_back.png", 120, 10, engine::Color4B(60, 60, 60, 255));
+        putPicture("ind_bar.png", 120, 10, engine::Color4B(0, 200, 0, 255));
+        putPicture("ind_bar_front.png", 120, 10, engine::Color4B(255, 255, 255, 0));
+        runScreen("home");
+    }
+
+    static IndicatorLayer* held() { return IndicatorLayer::getIndicator(); }
+    size_t indicatorsOnScreen() { return harness().findAll<IndicatorLayer>().size(); }
+    // Steps past the 0.1 s opening.
+    void opened() { harness().stepSeconds(0.12); }
+};
+
+TEST_F(IndicatorLayerTest, TheRingAloneFillsAFrame120High)
+{
+    ASSERT_TRUE(IndicatorLayer::show(nullptr, false));
+    IndicatorLayer* indicator = held();
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_EQ(indicator->getParent(), scene());
+    EXPECT_EQ(indicator->getLocalZOrder(), 9996);
+    const Size frame = indicator->getFrame()->getContentSize();
+    EXPECT_EQ(frame, Size(300, 120));
+    EXPECT_EQ(indicator->getMessageLabel(), nullptr);
+    EXPECT_FALSE(indicator->hasBar());
+    EXPECT_FALSE(IndicatorLayer::setProgress(0.5f));
+
+    const Size visible = harness().visibleSize();
+    const float left = visible.width / 2 - frame.width / 2;
+    const float top = visible.height / 2 + frame.height / 2;
+    const Vec2 ring(left + 150, top - 60);
+    const std::vector<SpriteEx*>& petals = indicator->getPetals();
+    ASSERT_EQ(petals.size(), 5u);
+    float previousAngle = 91.0f;
+    for (size_t i = 0; i < petals.size(); ++i) {
+        const Vec2 offset = petals[i]->getPosition() - ring;
+        EXPECT_NEAR(std::hypot(offset.x, offset.y), 20.0f, 0.01f) << i;
+        EXPECT_FLOAT_EQ(petals[i]->getRotation(), 72.0f * static_cast<float>(i) - 90.0f);
+        // Clockwise from the top.
+        float angle = std::atan2(offset.y, offset.x) * 180.0f / 3.14159265f;
+        angle = angle > 90.5f ? angle - 360.0f : angle;
+        EXPECT_LT(angle, previousAngle) << i;
+        previousAngle = angle;
+    }
+    EXPECT_NEAR(petals[0]->getPosition().x, ring.x, 0.01f);
+    EXPECT_NEAR(petals[0]->getPosition().y, ring.y + 20, 0.01f);
+    EXPECT_FLOAT_EQ(indicator->getPatternTop()->layoutRect.size.width, 90.0f);
+
+    // Nothing beneath can be touched.
+    harness().tap(Vec2(20, 20));
+    EXPECT_EQ(calls().count("home touch began"), 0u);
+}
+
+TEST_F(IndicatorLayerTest, PetalsLightInRingOrderEveryThreeSeconds)
+{
+    ASSERT_TRUE(IndicatorLayer::show(nullptr, false));
+    const std::vector<SpriteEx*> petals = held()->getPetals();
+    harness().stepSeconds(0.1);
+    EXPECT_EQ(held()->getFrame()->getOpacity(), 255);
+    const auto opacities = [&] {
+        std::string text;
+        for (SpriteEx* petal : petals) {
+            text += std::to_string(petal->getOpacity() / 64) + " ";
+        }
+        return text;
+    };
+    // In quarters of full opacity, about 0.57 s, 1.57 s and 2.57 s into the ring.
+    EXPECT_EQ(opacities(), "0 0 0 0 0 ");
+    harness().stepSeconds(0.55);
+    EXPECT_EQ(opacities(), "3 2 0 0 0 ");
+    harness().stepSeconds(1.0);
+    EXPECT_EQ(opacities(), "3 3 3 3 3 ");
+    harness().stepSeconds(1.0);
+    EXPECT_EQ(opacities(), "0 0 0 1 3 ");
+    // The second cycle starts 3.0 s after the first.
+    harness().stepSeconds(1.0);
+    EXPECT_EQ(opacities(), "3 2 0 0 0 ");
+}
+
+TEST_F(IndicatorLayerTest, TheMessageCountsDotsEveryHalfSecond)
+{
+    ASSERT_TRUE(IndicatorLayer::show("情報取得中", false));
+    engine::Label* label = held()->getMessageLabel();
+    ASSERT_NE(label, nullptr);
+    // The frame grows by the message's height and its margin.
+    EXPECT_FLOAT_EQ(held()->getFrame()->getContentSize().height, 120 + label->getContentSize().height + 25);
+    opened();
+    for (const char* shown : {"情報取得中", "情報取得中.", "情報取得中..", "情報取得中...", "情報取得中"}) {
+        EXPECT_EQ(label->getString(), shown);
+        EXPECT_NO_FATAL_FAILURE(labelCentre(shown));
+        harness().stepSeconds(0.5);
+    }
+}
+
+TEST_F(IndicatorLayerTest, ProgressShowsAWholePercentAndCutsTheFill)
+{
+    ASSERT_TRUE(IndicatorLayer::barShow("ダウンロードしています"));
+    IndicatorLayer* indicator = held();
+    opened();
+    EXPECT_EQ(indicator->getPercentLabel()->getString(), "0%");
+    EXPECT_FLOAT_EQ(indicator->getBarWidth(), 240.0f);
+    EXPECT_FLOAT_EQ(indicator->getBarTexWidth(), 120.0f);
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float progress;
+        const char* percent;
+        float fill; // share of the bar
+    } cases[] = {{0.45f, "45%", 0.45f}, {-0.2f, "0%", 0.0f},   {1.7f, "100%", 1.0f},
+                 {0.999f, "99%", 0.999f}, {1.0f, "100%", 1.0f}, {std::nanf(""), "0%", 0.0f},
+                 {inf, "0%", 0.0f},       {-inf, "0%", 0.0f}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(IndicatorLayer::setProgress(c.progress));
+        EXPECT_EQ(indicator->getPercentLabel()->getString(), c.percent) << c.progress;
+        SpriteEx* fill = indicator->getBar();
+        EXPECT_FLOAT_EQ(fill->getTextureRect().size.width, c.fill * 120.0f) << c.progress;
+        const float shown = fill->getTextureRect().size.width * fill->getScaleX();
+        EXPECT_NEAR(fill->getPosition().x - shown / 2, indicator->getBarLeft(), 0.01f) << c.progress;
+    }
+    EXPECT_NO_FATAL_FAILURE(labelCentre("ダウンロードしています"));
+}
+
+TEST_F(IndicatorLayerTest, HideLetsGoAtOnceAndTheIndicatorFadesOutAlone)
+{
+    ASSERT_TRUE(IndicatorLayer::show(nullptr, false));
+    harness().stepSeconds(0.05);
+    EXPECT_TRUE(IndicatorLayer::hide());
+    EXPECT_FALSE(IndicatorLayer::hide());
+    EXPECT_FALSE(IndicatorLayer::setProgress(0.5f));
+    harness().stepSeconds(0.3);
+    EXPECT_EQ(indicatorsOnScreen(), 0u);
+    EXPECT_FALSE(ModalLayer::isShow());
+}
+
+TEST_F(IndicatorLayerTest, HideRightAfterShowRemovesOnce)
+{
+    auto* indicator = engine::createRef<CountingIndicator>(nullptr, false);
+    indicator->retain();
+    ASSERT_TRUE(indicator->ModalLayer::show());
+    indicator->open();
+    harness().stepSeconds(0.05);
+    indicator->close();
+    harness().stepSeconds(0.3);
+    EXPECT_EQ(indicator->removals, 1);
+    EXPECT_EQ(indicator->getParent(), nullptr);
+    // The ring never started on the closing indicator.
+    for (SpriteEx* petal : indicator->getPetals()) {
+        EXPECT_EQ(petal->getOpacity(), 0);
+    }
+    indicator->release();
+}
+
+TEST_F(IndicatorLayerTest, ASecondShowReplacesTheFirst)
+{
+    ASSERT_TRUE(IndicatorLayer::barShow(nullptr));
+    IndicatorLayer* first = held();
+    opened();
+    ASSERT_TRUE(IndicatorLayer::show("データを確認しています", false));
+    EXPECT_NE(held(), first);
+    EXPECT_EQ(indicatorsOnScreen(), 2u);
+    // The held one has no bar any more.
+    EXPECT_FALSE(IndicatorLayer::setProgress(0.5f));
+    harness().stepSeconds(0.3);
+    EXPECT_EQ(indicatorsOnScreen(), 1u);
+    EXPECT_EQ(harness().findFirst<IndicatorLayer>(), held());
+    EXPECT_EQ(held()->getFrame()->getOpacity(), 255);
+}
+
+TEST_F(IndicatorLayerTest, AClosedAllIndicatorIsLetGoWhenDestroyed)
+{
+    ASSERT_TRUE(IndicatorLayer::barShow(nullptr));
+    opened();
+    ModalLayer::allClose();
+    EXPECT_TRUE(ModalLayer::isShow());
+    harness().stepSeconds(0.3);
+    EXPECT_FALSE(ModalLayer::isShow());
+    EXPECT_EQ(held(), nullptr);
+    EXPECT_FALSE(IndicatorLayer::setProgress(0.5f));
+    EXPECT_FALSE(IndicatorLayer::hide());
+}
+
+} // namespace
