@@ -1,5 +1,6 @@
 #include "core/NTPManager.h"
 
+#include "android/ContentServer.h"
 #include "engine/network/HttpClient.h"
 #include "save/SaveFileUtil.h"
 #include "save/SaveManager.h"
@@ -143,6 +144,20 @@ TEST_F(NTPManagerRequestTest, AReplyAfterItsCallerHasGoneCallsNothing)
     EXPECT_TRUE(NTPManager::getInstance()->connectNTP(recorder(), screen));
     finish();
     EXPECT_EQ(calls().joined(), "connect 0");
+}
+
+TEST_F(NTPManagerRequestTest, TheDesktopContentServerGivesItsDate)
+{
+    android_desktop::ContentServer content(std::string(CHARACLOCK_RESOURCE_DIR) + "/server");
+    ASSERT_TRUE(content.start());
+    Util::setServerBaseURL(content.baseURL());
+    EXPECT_TRUE(NTPManager::getInstance()->connectNTP(recorder()));
+    finish();
+    EXPECT_EQ(calls().joined(), "connect 0");
+    Util::Date stored;
+    SaveManager::getInstance()->getNTPDate(&stored);
+    EXPECT_GE(stored.year, 2024);
+    EXPECT_TRUE(saveWritten());
 }
 
 } // namespace
