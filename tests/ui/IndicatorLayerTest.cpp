@@ -200,4 +200,16 @@ TEST_F(IndicatorLayerTest, AClosedAllIndicatorIsLetGoWhenDestroyed)
     EXPECT_FALSE(IndicatorLayer::hide());
 }
 
+TEST_F(IndicatorLayerTest, WithoutAScreenNothingIsHeld)
+{
+    ASSERT_TRUE(IndicatorLayer::show(nullptr, false));
+    harness().runNewScene();
+    harness().stepSeconds(0.1);
+    // The old screen and its indicator are gone; a plain scene takes none.
+    EXPECT_EQ(held(), nullptr);
+    EXPECT_FALSE(IndicatorLayer::show(nullptr, true));
+    EXPECT_EQ(held(), nullptr);
+    EXPECT_FALSE(IndicatorLayer::setProgress(0.5f));
+}
+
 } // namespace
