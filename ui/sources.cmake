@@ -17,4 +17,5 @@ target_sources(characlock_core PRIVATE
   ui/Scale9SpriteEx.cpp
   ui/SpriteEx.cpp
   ui/TouchBlock.cpp
+  ui/WidgetSampleLayer.cpp
 )
