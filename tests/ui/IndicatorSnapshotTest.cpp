@@ -13,12 +13,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
 
 using engine::Color4B;
+using test_support::colourNear;
 using test_support::pixelAt;
 
 // The sample palette (scripts/sample_art/palette.py).
@@ -27,12 +27,6 @@ const Color4B kPink(244, 143, 177, 255);
 const Color4B kPinkLight(252, 214, 226, 255);
 const Color4B kBrownLight(176, 132, 108, 255);
 const Color4B kBarBack(90, 62, 50, 255);
-
-bool near(const Color4B& a, const Color4B& b, int tolerance = 12)
-{
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance &&
-           std::abs(a.a - b.a) <= tolerance;
-}
 
 class IndicatorSnapshotTest : public test_support::SceneFixture {
 protected:
@@ -92,10 +86,9 @@ TEST_F(IndicatorSnapshotTest, ADownloadHalfDoneShowsHalfTheBarUnderTheMessage)
     };
     for (const Probe& probe : probes) {
         const Color4B got = pixelAt(shot, probe.point.first, probe.point.second);
-        EXPECT_TRUE(near(got, probe.expected))
-            << probe.what << " at (" << probe.point.first << ", " << probe.point.second << "): " << int(got.r) << ", "
-            << int(got.g) << ", " << int(got.b) << ", " << int(got.a) << "; see "
-            << test_support::snapshotPath("indicator_download");
+        EXPECT_TRUE(colourNear(got, probe.expected, 12))
+            << probe.what << " at (" << probe.point.first << ", " << probe.point.second
+            << "): " << test_support::colourText(got) << "; see " << test_support::snapshotPath("indicator_download");
     }
     engine::Label* percent = harness().findLabel("50%");
     ASSERT_NE(percent, nullptr);
