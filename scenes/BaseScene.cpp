@@ -1,28 +1,15 @@
 #include "scenes/BaseScene.h"
 
-#include "core/SoundManager.h"
-#include "core/Util.h"
 #include "data/DataManager.h"
-#include "data/JsonTableManager.h"
-#include "engine/actions/ActionComposite.h"
-#include "engine/actions/ActionInstant.h"
-#include "engine/actions/ActionTransform.h"
 #include "engine/base/Director.h"
-#include "engine/base/Log.h"
 #include "engine/base/TransitionScene.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerCustom.h"
 #include "engine/events/EventListenerKeyboard.h"
-#include "engine/events/EventListenerTouch.h"
-#include "engine/text/Label.h"
 #include "ui/DirectorEx.h"
 #include "ui/MenuEx.h"
-#include "ui/Scale9SpriteEx.h"
-#include "ui/SpriteEx.h"
-#include "ui/TouchBlock.h"
-
-#include <algorithm>
-#include <cmath>
+#include "ui/ModalLayer.h"
+#include "ui/TouchForwarding.h"
 
 bool BaseScene::_changingScene = false;
 
@@ -62,6 +49,7 @@ BaseScene::~BaseScene()
     // The bridges may outlive the screen that registered last.
     AppNativeAlarm::clearAlarmCallback(this);
     AppNativePlatform::clearPermissionCallback(this);
+    ModalLayer::forgetScene(this);
     removeTouchBlock();
 }
 
@@ -94,13 +82,7 @@ bool BaseScene::init(const char* bgmName, bool withDoors)
     addFusuma(&doors_, {"pattern_wave_l", "pattern_sakura_tl", "pattern_sakura_bl"}, false);
     addFusuma(&doors_, {"pattern_wave_r", "pattern_sakura_tr", "pattern_sakura_br"}, true);
 
-    auto* touches = engine::EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
-    touches->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
-    touches->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
-    touches->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) { onTouchCancelled(touch, event); };
-    dispatcher->addEventListenerWithSceneGraphPriority(touches, this);
+    forwardTouches(this);
 
     if (withDoors) {
         startLoadingAnimOpen();

@@ -143,6 +143,7 @@ public:
 
 protected:
     BaseScene();
+    using engine::Scene::init;
 
     // Not owned; the screen that sets it outlives nothing it passes on.
     void setTouchCallback(TouchCallback* callback) { touchCallback_ = callback; }

@@ -2,4 +2,5 @@
 target_sources(characlock_core PRIVATE
   scenes/BaseScene.cpp
   scenes/BaseSceneChange.cpp
+  scenes/PurchaseScene.cpp
 )

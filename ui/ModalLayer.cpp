@@ -2,9 +2,8 @@
 
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListenerTouch.h"
 #include "scenes/BaseScene.h"
+#include "ui/TouchForwarding.h"
 
 std::map<ModalLayer*, int> ModalLayer::_modals;
 int ModalLayer::_showCount = 0;
@@ -32,15 +31,7 @@ bool ModalLayer::init()
     if (!Layer::init()) {
         return false;
     }
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
-    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
-    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
-    listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchCancelled(touch, event);
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    forwardTouches(this);
     return true;
 }
 
@@ -111,5 +102,12 @@ void ModalLayer::allClose()
         if (_modals.count(entry.first) != 0) {
             entry.first->close();
         }
+    }
+}
+
+void ModalLayer::forgetScene(const BaseScene* scene)
+{
+    if (_pScene == scene) {
+        _pScene = nullptr;
     }
 }

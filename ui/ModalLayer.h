@@ -56,6 +56,9 @@ public:
     // Starts the closing of every registered layer; they leave the registry only
     // when destroyed.
     static void allClose();
+    // A screen that goes stops being the modal screen, even while a layer that was
+    // shown on it lives on elsewhere.
+    static void forgetScene(const BaseScene* scene);
 
 protected:
     template <class T, class... Args>

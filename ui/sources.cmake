@@ -1,6 +1,7 @@
 # Sources of ui/ in characlock_core.
 target_sources(characlock_core PRIVATE
   ui/BaseExtend.cpp
+  ui/DialogLayer.cpp
   ui/DirectorEx.cpp
   ui/EditBoxEx.cpp
   ui/IndicatorLayer.cpp
@@ -15,7 +16,10 @@ target_sources(characlock_core PRIVATE
   ui/NumberLayer.cpp
   ui/OptionExtend.cpp
   ui/Scale9SpriteEx.cpp
+  ui/SituationSelectLayer.cpp
   ui/SpriteEx.cpp
+  ui/SubWindowLayer.cpp
   ui/TouchBlock.cpp
   ui/WidgetSampleLayer.cpp
+  ui/WindowLayer.cpp
 )

@@ -123,10 +123,17 @@ TEST_F(ModalLayerTest, LayersAfterAScreenChangeGoToTheOldScreenWhileOneLives)
     ASSERT_TRUE(late->show());
     EXPECT_EQ(late->getParent(), first);
 
+    // The old screen goes while the kept layer lives on: layers shown now go to the
+    // running screen, not to the one that is gone.
     late->removeFromParent();
     kept->removeFromParent();
-    kept->release();
     first->release();
+    harness().stepFrame();
+    RecordingModal* after = RecordingModal::create(&calls(), "after");
+    ASSERT_TRUE(after->show());
+    EXPECT_EQ(after->getParent(), second);
+    after->removeFromParent();
+    kept->release();
     harness().stepFrame();
     EXPECT_FALSE(ModalLayer::isShow());
     RecordingModal* fresh = RecordingModal::create(&calls(), "fresh");

@@ -1,22 +1,32 @@
 #pragma once
 
+#include "engine/render/Image.h"
+#include "engine/text/Label.h"
 #include "scenes/BaseScene.h"
 #include "tests/ui/UiTestWorld.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace ui_test {
 
-// A screen that records its hooks and touches as "<name> <what>" in a recorder.
+// A screen that records its hooks and touches as "<name> <what>" in a recorder:
+// "enter", "entered" (transition finished), "changed", "leaving", "suspend",
+// "resume", "key", "touch began", "touch ended".
 class RecordingScreen : public BaseScene, public BaseScene::TouchCallback {
 public:
     static RecordingScreen* create(const std::string& name, test_support::CallRecorder* calls, bool withDoors,
                                    const char* bgm = nullptr, bool wantsTouches = true);
-    bool init(const std::string& name, test_support::CallRecorder* calls, bool withDoors, const char* bgm,
+    bool initRecording(const std::string& name, test_support::CallRecorder* calls, bool withDoors, const char* bgm,
               bool wantsTouches);
 
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
     void onChangedScene() override;
+    void sceneSuspend(engine::EventCustom* event) override;
+    void sceneResume(engine::EventCustom* event) override;
+    void onKeyReleased(engine::EventKeyboard::KeyCode key, engine::Event* event) override;
     void onChangeSceneStart() override;
     bool onTouchBeganOrigin(engine::Touch* touch, engine::Event* event) override;
     void onTouchEndedOrigin(engine::Touch* touch, engine::Event* event) override;
@@ -24,23 +34,21 @@ public:
     const std::string& name() const { return name_; }
 
 private:
-    using BaseScene::init;
     void record(const std::string& what);
 
     std::string name_;
     test_support::CallRecorder* calls_ = nullptr;
 };
 
-// A UiWorld whose resources hold the layout elements and pictures the base screen,
-// the windows and the dialog read: the doors with their patterns (left door pictures
-// brown, the handle black), a clear full-screen touch block, and the dialog's frame
-// (white back, grey front, green corner patterns) and buttons (blue).
+// A UiWorld on the sample set: the layouts, pictures and sounds the base screen, the
+// windows and the dialog read (the test's own pictures are found first).
 class ScreenWorld : public UiWorld {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A new screen run as the first scene, stepped until it has entered.
+    // A new screen run (replacing the running one), stepped until it has entered,
+    // its music playing when it has one; the recorder is cleared.
     RecordingScreen* runScreen(const std::string& name, bool withDoors = false, const char* bgm = nullptr);
     RecordingScreen* makeScreen(const std::string& name, bool withDoors, const char* bgm = nullptr);
     // The screen factory a scene change calls, recording "build <name> <doors>".
@@ -51,6 +59,12 @@ protected:
     engine::Vec2 labelCentre(const std::string& text);
     void tapLabel(const std::string& text);
     std::string log() { return calls().joined(", "); }
+    // The running scene as kept in <build>/snapshots/<name>.png.
+    engine::Image shoot(const std::string& name);
+    // Whether dark ink lies inside the label's box (the label's parent at the origin).
+    static bool hasInk(const engine::Image& image, const engine::Node* label);
+    // The effects the sound player started, as "<file stem>@<volume 0-100>".
+    static std::vector<std::string> effectsPlayed();
 };
 
 } // namespace ui_test
