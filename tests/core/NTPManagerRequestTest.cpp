@@ -5,7 +5,7 @@
 #include "save/SaveFileUtil.h"
 #include "save/SaveManager.h"
 #include "tests/support/LoopbackServer.h"
-#include "tests/ui/IndicatorWorld.h"
+#include "tests/ui/ScreenWorld.h"
 #include "ui/IndicatorLayer.h"
 
 #include <gtest/gtest.h>
@@ -25,11 +25,12 @@ constexpr const char* kPath = "/production/data/get_date.json";
 
 // The request under the indicator against a loopback content server, with the save
 // tree's "ntp_info" at the zero dates.
-class NTPManagerRequestTest : public ui_test::IndicatorWorld {
+class NTPManagerRequestTest : public ui_test::ScreenWorld {
 protected:
     void SetUp() override
     {
-        IndicatorWorld::SetUp();
+        ScreenWorld::SetUp();
+        runScreen("home");
         savedBase = Util::getServerBaseURL();
         forgetDates();
     }
@@ -37,13 +38,13 @@ protected:
     {
         Util::setServerBaseURL(savedBase);
         NTPManager::releaseInstance();
-        IndicatorWorld::TearDown();
+        ScreenWorld::TearDown();
     }
 
     static void forgetDates()
     {
-        SaveManager::getInstance()->getSaveData() = ValueMap{
-            {"ntp_info", Value(ValueMap{{"ntp_date", Value("0/0/0/0/0/0")}, {"local_date", Value("0/0/0/0/0/0")}})}};
+        SaveManager::getInstance()->getSaveData()["ntp_info"] =
+            Value(ValueMap{{"ntp_date", Value("0/0/0/0/0/0")}, {"local_date", Value("0/0/0/0/0/0")}});
         std::filesystem::remove(SaveFileUtil::getSaveDirectory() + SaveFileUtil::kScrambledFileName);
     }
 

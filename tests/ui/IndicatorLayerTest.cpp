@@ -1,7 +1,7 @@
 #include "ui/IndicatorLayer.h"
 
 #include "engine/text/Label.h"
-#include "tests/ui/IndicatorWorld.h"
+#include "tests/ui/ScreenWorld.h"
 #include "ui/Scale9SpriteEx.h"
 #include "ui/SpriteEx.h"
 
@@ -26,8 +26,15 @@ public:
     int removals = 0;
 };
 
-class IndicatorLayerTest : public ui_test::IndicatorWorld {
+// The indicator on a screen, with the sample set's layout: a frame 400 wide, and a
+// bar 320 wide on a fill picture as wide.
+class IndicatorLayerTest : public ui_test::ScreenWorld {
 protected:
+    void SetUp() override
+    {
+        ScreenWorld::SetUp();
+        runScreen("home");
+    }
     static IndicatorLayer* held() { return IndicatorLayer::getIndicator(); }
     size_t indicatorsOnScreen() { return harness().findAll<IndicatorLayer>().size(); }
     // Steps past the 0.1 s opening.
@@ -42,7 +49,7 @@ TEST_F(IndicatorLayerTest, TheRingAloneFillsAFrame120High)
     EXPECT_EQ(indicator->getParent(), scene());
     EXPECT_EQ(indicator->getLocalZOrder(), 9996);
     const Size frame = indicator->getFrame()->getContentSize();
-    EXPECT_EQ(frame, Size(300, 120));
+    EXPECT_EQ(frame, Size(400, 120));
     EXPECT_EQ(indicator->getMessageLabel(), nullptr);
     EXPECT_FALSE(indicator->hasBar());
     EXPECT_FALSE(IndicatorLayer::setProgress(0.5f));
@@ -50,7 +57,7 @@ TEST_F(IndicatorLayerTest, TheRingAloneFillsAFrame120High)
     const Size visible = harness().visibleSize();
     const float left = visible.width / 2 - frame.width / 2;
     const float top = visible.height / 2 + frame.height / 2;
-    const Vec2 ring(left + 150, top - 60);
+    const Vec2 ring(left + 200, top - 60);
     const std::vector<SpriteEx*>& petals = indicator->getPetals();
     ASSERT_EQ(petals.size(), 5u);
     float previousAngle = 91.0f;
@@ -120,8 +127,8 @@ TEST_F(IndicatorLayerTest, ProgressShowsAWholePercentAndCutsTheFill)
     IndicatorLayer* indicator = held();
     opened();
     EXPECT_EQ(indicator->getPercentLabel()->getString(), "0%");
-    EXPECT_FLOAT_EQ(indicator->getBarWidth(), 240.0f);
-    EXPECT_FLOAT_EQ(indicator->getBarTexWidth(), 120.0f);
+    EXPECT_FLOAT_EQ(indicator->getBarWidth(), 320.0f);
+    EXPECT_FLOAT_EQ(indicator->getBarTexWidth(), 320.0f);
     const float inf = std::numeric_limits<float>::infinity();
     const struct {
         float progress;
@@ -134,7 +141,7 @@ TEST_F(IndicatorLayerTest, ProgressShowsAWholePercentAndCutsTheFill)
         ASSERT_TRUE(IndicatorLayer::setProgress(c.progress));
         EXPECT_EQ(indicator->getPercentLabel()->getString(), c.percent) << c.progress;
         SpriteEx* fill = indicator->getBar();
-        EXPECT_FLOAT_EQ(fill->getTextureRect().size.width, c.fill * 120.0f) << c.progress;
+        EXPECT_FLOAT_EQ(fill->getTextureRect().size.width, c.fill * 320.0f) << c.progress;
         const float shown = fill->getTextureRect().size.width * fill->getScaleX();
         EXPECT_NEAR(fill->getPosition().x - shown / 2, indicator->getBarLeft(), 0.01f) << c.progress;
     }

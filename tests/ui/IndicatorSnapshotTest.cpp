@@ -3,10 +3,8 @@
 // pixels found from where its parts stand.
 #include "ui/IndicatorLayer.h"
 
-#include "engine/files/FileUtils.h"
 #include "engine/text/Label.h"
 #include "tests/support/SnapshotFile.h"
-#include "tests/support/SystemSingletons.h"
 #include "tests/ui/ScreenWorld.h"
 #include "ui/Scale9SpriteEx.h"
 #include "ui/SpriteEx.h"
@@ -28,21 +26,12 @@ const Color4B kPinkLight(252, 214, 226, 255);
 const Color4B kBrownLight(176, 132, 108, 255);
 const Color4B kBarBack(90, 62, 50, 255);
 
-class IndicatorSnapshotTest : public test_support::SceneFixture {
+class IndicatorSnapshotTest : public ui_test::ScreenWorld {
 protected:
     void SetUp() override
     {
-        SceneFixture::SetUp();
-        auto* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(test_support::resourceDir());
-        files->setSearchPaths({"image/", "json/", "json/scene/"});
-        files->setWritablePath(dir.str());
-        harness().runScene(ui_test::RecordingScreen::create("home", &calls(), false));
-    }
-    void TearDown() override
-    {
-        SceneFixture::TearDown();
-        test_support::releaseSystemSingletons();
+        ScreenWorld::SetUp();
+        runScreen("home");
     }
 
     // Column and row (from the top) of a point of a node's screen box, given as
@@ -54,8 +43,6 @@ protected:
         return {static_cast<int>(box.getMinX() + across * box.size.width),
                 static_cast<int>(height - (box.getMaxY() - down * box.size.height))};
     }
-
-    test_support::TempDir dir;
 };
 
 TEST_F(IndicatorSnapshotTest, ADownloadHalfDoneShowsHalfTheBarUnderTheMessage)
@@ -65,7 +52,7 @@ TEST_F(IndicatorSnapshotTest, ADownloadHalfDoneShowsHalfTheBarUnderTheMessage)
     ASSERT_TRUE(IndicatorLayer::setProgress(0.5f));
     // Opened, and the first petal lit.
     harness().stepSeconds(0.8);
-    const engine::Image shot = test_support::keepSnapshot(scene(), "indicator_download");
+    const engine::Image shot = shoot("indicator_download");
     ASSERT_EQ(shot.getWidth(), 640);
 
     const auto [backX, backRow] = at(indicator->getFrame(), 0.5f, 0.0f);
