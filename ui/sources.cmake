@@ -4,6 +4,7 @@ target_sources(characlock_core PRIVATE
   ui/DialogLayer.cpp
   ui/DirectorEx.cpp
   ui/EditBoxEx.cpp
+  ui/IndicatorLayer.cpp
   ui/Menu9SpriteEx.cpp
   ui/MenuClone.cpp
   ui/MenuEx.cpp
@@ -11,6 +12,8 @@ target_sources(characlock_core PRIVATE
   ui/MenuItemSpriteEx.cpp
   ui/MenuToggleEx.cpp
   ui/ModalLayer.cpp
+  ui/NewIcon.cpp
+  ui/NumberLayer.cpp
   ui/OptionExtend.cpp
   ui/Scale9SpriteEx.cpp
   ui/SituationSelectLayer.cpp

@@ -26,4 +26,9 @@ engine::Image keepSnapshot(engine::Node* node, const std::string& name);
 // transparent black outside the picture.
 engine::Color4B pixelAt(const engine::Image& image, int x, int row);
 
+// Whether every channel of the two colours differs by at most the tolerance.
+bool colourNear(const engine::Color4B& a, const engine::Color4B& b, int tolerance = 10);
+// "(r, g, b, a)", for failure messages.
+std::string colourText(const engine::Color4B& colour);
+
 } // namespace test_support

@@ -19,13 +19,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
 using engine::Color4B;
+using test_support::colourNear;
+using test_support::colourText;
 using test_support::pixelAt;
 
 // The sample palette (scripts/sample_art/palette.py).
@@ -36,18 +37,6 @@ const Color4B kBrownLight(176, 132, 108, 255);
 const Color4B kGreen(120, 190, 140, 255);
 const Color4B kGrey(190, 190, 190, 255);
 const Color4B kWhite(255, 255, 255, 255);
-
-bool near(const Color4B& a, const Color4B& b, int tolerance = 10)
-{
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance
-        && std::abs(a.a - b.a) <= tolerance;
-}
-
-std::string text(const Color4B& c)
-{
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", "
-        + std::to_string(c.a) + ")";
-}
 
 class WidgetSampleScreenTest : public test_support::SceneFixture {
 protected:
@@ -126,9 +115,9 @@ TEST_F(WidgetSampleScreenTest, SnapshotShowsTheFrameTheCaptionsInkAndTheButtonsW
     };
     for (const Probe& probe : probes) {
         const Color4B got = pixelAt(shot, probe.x, probe.row);
-        EXPECT_TRUE(near(got, probe.expected))
-            << probe.what << " at (" << probe.x << ", " << probe.row << "): " << text(got) << ", expected "
-            << text(probe.expected) << "; see " << test_support::snapshotPath("widget_sample");
+        EXPECT_TRUE(colourNear(got, probe.expected))
+            << probe.what << " at (" << probe.x << ", " << probe.row << "): " << colourText(got) << ", expected "
+            << colourText(probe.expected) << "; see " << test_support::snapshotPath("widget_sample");
     }
 
     // The captions are drawn by the fallback font: their boxes hold real ink.
@@ -165,7 +154,7 @@ TEST_F(WidgetSampleScreenTest, TapsOnTheCaptionsReachTheButtonsBeneathThem)
     const engine::Image pressed = test_support::keepSnapshot(scene(), "widget_sample_pressed");
     harness().touchUp(harness().screenCentre(screen->yesButton));
     const Color4B fill = pixelAt(pressed, 100, 412);
-    EXPECT_TRUE(near(fill, Color4B(216, 96, 136, 255))) << text(fill);
+    EXPECT_TRUE(colourNear(fill, Color4B(216, 96, 136, 255))) << colourText(fill);
 }
 
 } // namespace
