@@ -23,6 +23,8 @@ public:
     // Closes the held indicator (it fades out on its own) and shows a new one at the
     // modal level. False, nothing held, when it cannot be made or placed.
     static bool show(const char* message, bool withBar);
+    // The modal layer's own show stays reachable beside the static one.
+    using ModalLayer::show;
     static bool barShow(const char* message);
     // Closes the held indicator and lets go of it at once; false when none is held.
     static bool hide();
@@ -55,8 +57,7 @@ public:
 
 protected:
     IndicatorLayer() = default;
-    template <class T, class... Args>
-    friend T* engine::createRef(Args&&... args);
+    friend struct engine::RefAccess;
 
     void startAnime(bool open, float duration);
     void checkAnimated(bool open);

@@ -21,10 +21,10 @@ public:
 
 protected:
     NewIcon() = default;
-    template <class T, class... Args>
-    friend T* engine::createRef(Args&&... args);
+    friend struct engine::RefAccess;
 
 private:
+    using engine::Layer::init;
     // A child of this layer; it lives as long as the layer.
     SpriteEx* image_ = nullptr;
 };

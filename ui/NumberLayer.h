@@ -46,10 +46,10 @@ public:
 
 protected:
     NumberLayer() = default;
-    template <class T, class... Args>
-    friend T* engine::createRef(Args&&... args);
+    friend struct engine::RefAccess;
 
 private:
+    using engine::Layer::init;
     // Digit and cell sizes from the first sprite; every sprite shows cell (0, 0) and
     // the layer takes the size of all places.
     void measureSheet();
