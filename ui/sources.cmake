@@ -10,5 +10,8 @@ target_sources(characlock_core PRIVATE
   ui/MenuToggleEx.cpp
   ui/OptionExtend.cpp
   ui/Scale9SpriteEx.cpp
+  ui/ScrollBar.cpp
+  ui/ScrollViewClone.cpp
+  ui/ScrollViewEx.cpp
   ui/SpriteEx.cpp
 )
