@@ -55,14 +55,14 @@ TEST_P(ScrollThresholdTest, AMoveBelowTheThresholdIsNoMoveAndTheStepPastItDoesNo
         const Vec2 start(300, 400);
 
         // Below the threshold: nothing scrolls, and the lift is a tap (no inertia, no stop).
-        recorder = {};
+        notices = {};
         harness().touchDown(start);
         harness().touchMove(start + c.unit * (threshold - 0.05f));
         harness().touchUp(start + c.unit * (threshold - 0.05f));
         harness().stepSeconds(1.0);
         EXPECT_EQ(view->getContentOffset(), Vec2(-800, -800));
-        EXPECT_EQ(recorder.scrolls, 0);
-        EXPECT_TRUE(recorder.stopPages.empty());
+        EXPECT_EQ(notices.scrolls, 0);
+        EXPECT_TRUE(notices.stopPages.empty());
 
         // Past it: the passing step holds the content, the next ones move it with the finger.
         harness().touchDown(start);
@@ -104,12 +104,12 @@ TEST_F(ScrollDragTest, InertiaMovesByTheLastStepAndKeeps95PercentOfItEachFrame)
         harness().stepFrame();
         ++frames;
         ASSERT_EQ(view->getContentOffset().x, x) << "frame " << frames;
-        ASSERT_EQ(recorder.stopPages.size(), std::fabs(step) > 1.0f ? 0u : 1u) << "frame " << frames;
+        ASSERT_EQ(notices.stopPages.size(), std::fabs(step) > 1.0f ? 0u : 1u) << "frame " << frames;
     }
     EXPECT_EQ(frames, 67);
     harness().stepSeconds(1.0);
     EXPECT_EQ(view->getContentOffset().x, x);
-    EXPECT_EQ(recorder.stopPages.size(), 1u);
+    EXPECT_EQ(notices.stopPages.size(), 1u);
 }
 
 // Without overshoot the container stays inside its limits on every frame of a drag
@@ -179,14 +179,14 @@ TEST_F(ScrollDragTest, PinchZoomsByTheFingersDistanceButNotFromASinglePoint)
     harness().touchesDown({{1, Vec2(300, 400)}, {2, Vec2(300, 400)}});
     harness().touchMove(Vec2(400, 400), 2);
     EXPECT_EQ(view->getZoomScale(), 1.0f);
-    EXPECT_EQ(recorder.zooms, 0);
+    EXPECT_EQ(notices.zooms, 0);
     EXPECT_TRUE(std::isfinite(view->getContentOffset().x) && std::isfinite(view->getContentOffset().y));
     harness().touchesUp({{1, Vec2(300, 400)}, {2, Vec2(400, 400)}});
 
     harness().touchesDown({{1, Vec2(250, 400)}, {2, Vec2(350, 400)}});
     harness().touchMove(Vec2(450, 400), 2);
     EXPECT_FLOAT_EQ(view->getZoomScale(), 2.0f);
-    EXPECT_EQ(recorder.zooms, 1);
+    EXPECT_EQ(notices.zooms, 1);
     harness().touchesUp({{1, Vec2(250, 400)}, {2, Vec2(450, 400)}});
 
     // The default limits keep the zoom at 1.

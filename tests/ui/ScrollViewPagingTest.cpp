@@ -58,15 +58,15 @@ TEST_F(ScrollPagingTest, RelocationRoundsToTheNearestPageHalfAwayFromZeroWithinT
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.seen.x << ", " << c.seen.y << " paging " << c.paging);
-        recorder = {};
+        notices = {};
         ScrollViewClone* view = addView(Size(640, 400), Vec2(0, 200), c.direction, c.content);
         view->setPaging(c.paging);
         view->setContentOffset(c.seen);
         view->relocateContainer(true);
         harness().stepSeconds(0.2);
         EXPECT_EQ(view->getContentOffset(), c.settles);
-        ASSERT_EQ(recorder.stopPages.size(), 1u);
-        EXPECT_EQ(recorder.stopPages[0], c.page);
+        ASSERT_EQ(notices.stopPages.size(), 1u);
+        EXPECT_EQ(notices.stopPages[0], c.page);
         view->removeFromParent();
     }
 }
@@ -90,7 +90,7 @@ TEST_F(ScrollPagingTest, ThePageLimitHoldsAFlingAtTheNextPageAndReportsAtOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "limit " << c.limit << " way " << c.way);
-        recorder = {};
+        notices = {};
         ScrollViewClone* view = addPager();
         view->setPageLimit(c.limit);
         ASSERT_TRUE(view->setPage(5, 2));
@@ -98,20 +98,20 @@ TEST_F(ScrollPagingTest, ThePageLimitHoldsAFlingAtTheNextPageAndReportsAtOnce)
         ASSERT_EQ(view->getContentOffset().x, -1280.0f + c.way * 190.0f);
 
         double heldAt = -1.0;
-        for (int frame = 0; frame < 240 && recorder.stopPages.empty(); ++frame) {
+        for (int frame = 0; frame < 240 && notices.stopPages.empty(); ++frame) {
             harness().stepFrame();
             if (heldAt < 0.0 && view->getContentOffset().x == c.held) {
                 heldAt = now();
             }
         }
-        ASSERT_EQ(recorder.stopPages.size(), 1u);
-        EXPECT_EQ(recorder.stopPages[0], c.page);
+        ASSERT_EQ(notices.stopPages.size(), 1u);
+        EXPECT_EQ(notices.stopPages[0], c.page);
         EXPECT_EQ(view->getCurrentPage(), c.page);
         EXPECT_EQ(view->getContentOffset().x, c.held);
         // Held: reported in that frame. Without the limit: when the snap arrives there.
-        EXPECT_EQ(recorder.stopTimes[0], heldAt);
+        EXPECT_EQ(notices.stopTimes[0], heldAt);
         harness().stepSeconds(0.5);
-        EXPECT_EQ(recorder.stopPages.size(), 1u);
+        EXPECT_EQ(notices.stopPages.size(), 1u);
         view->removeFromParent();
     }
 }
@@ -123,14 +123,14 @@ TEST_F(ScrollPagingTest, AnAnimatedSnapReportsWhenItsMoveEnds)
     const double start = now();
     view->relocateContainer(true);
     harness().stepFrames(8);
-    EXPECT_TRUE(recorder.stopPages.empty());
+    EXPECT_TRUE(notices.stopPages.empty());
     EXPECT_GT(view->getContentOffset().x, -700.0f);
     EXPECT_LT(view->getContentOffset().x, -640.0f);
     harness().stepFrame();
-    ASSERT_EQ(recorder.stopPages.size(), 1u);
-    EXPECT_NEAR(recorder.stopTimes[0] - start, 0.15, 1e-4);
+    ASSERT_EQ(notices.stopPages.size(), 1u);
+    EXPECT_NEAR(notices.stopTimes[0] - start, 0.15, 1e-4);
     EXPECT_EQ(view->getContentOffset(), Vec2(-640, 0));
-    EXPECT_EQ(recorder.stopPages[0], 1);
+    EXPECT_EQ(notices.stopPages[0], 1);
 }
 
 TEST_F(ScrollPagingTest, TapsCancelsSetPageAndPlainOffsetsSendNoStopNotice)
@@ -160,20 +160,20 @@ TEST_F(ScrollPagingTest, TapsCancelsSetPageAndPlainOffsetsSendNoStopNotice)
              h.stepFrames(3);
              v->setContentOffset(Vec2(-1280, 0), true);
              h.stepSeconds(0.5);
-             EXPECT_EQ(recorder.stopPages, std::vector<int>{2});
-             recorder.stopPages.clear();
+             EXPECT_EQ(notices.stopPages, std::vector<int>{2});
+             notices.stopPages.clear();
          },
          -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        recorder = {};
+        notices = {};
         ScrollViewClone* view = addPager();
         c.act(view);
         harness().stepSeconds(1.0);
-        EXPECT_TRUE(recorder.stopPages.empty());
+        EXPECT_TRUE(notices.stopPages.empty());
         if (c.scrolls >= 0) {
-            EXPECT_EQ(recorder.scrolls, c.scrolls);
+            EXPECT_EQ(notices.scrolls, c.scrolls);
         }
         view->removeFromParent();
     }
@@ -222,7 +222,7 @@ TEST_F(ScrollPagingTest, AZeroPageSideLeavesThatAxisAndThePageAsTheyAre)
     harness().stepSeconds(0.2);
     EXPECT_EQ(view->getContentOffset(), Vec2(-1000, -300));
     EXPECT_EQ(view->getCurrentPage(), 2);
-    ASSERT_EQ(recorder.stopPages.size(), 1u);
+    ASSERT_EQ(notices.stopPages.size(), 1u);
 
     // A tap 100 points below the middle brings that point up by 100.
     harness().tap(Vec2(320, 300));
@@ -254,11 +254,11 @@ TEST_F(ScrollPagingTest, TapCentringBringsTheTappedRowToTheMiddleOnAWholeRow)
     harness().tap(Vec2(200, 330));
     harness().stepSeconds(0.2);
     EXPECT_EQ(view->getContentOffset(), Vec2(0, -640));
-    ASSERT_EQ(recorder.stopPages.size(), 1u);
+    ASSERT_EQ(notices.stopPages.size(), 1u);
     // A tap on the middle row itself moves nothing and reports nothing.
     harness().tap(Vec2(200, 400));
     harness().stepSeconds(0.2);
-    EXPECT_EQ(recorder.stopPages.size(), 1u);
+    EXPECT_EQ(notices.stopPages.size(), 1u);
 }
 
 } // namespace

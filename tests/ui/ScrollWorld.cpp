@@ -55,9 +55,30 @@ ScrollViewClone* ScrollWorld::addView(engine::Size view, engine::Vec2 position, 
     scroll->setPosition(position);
     scroll->setDirection(direction);
     scroll->setContentSize(content);
-    scroll->setDelegate(&recorder);
+    scroll->setDelegate(&notices);
     scene()->addChild(scroll);
     return scroll;
+}
+
+MenuEx* ScrollWorld::addRow(ScrollViewEx* list, const std::string& name, engine::Vec2 centre,
+                            const std::function<void()>& onClick)
+{
+    picojson::object e = element(R"({"button":{"image":"btn.png"},"disp_w":100,"disp_h":50})");
+    MenuEx::Callback click = [this, name, onClick](engine::Ref*) {
+        calls().record(name + " click");
+        if (onClick) {
+            onClick();
+        }
+    };
+    MenuEx* button = MenuEx::createFromSettingJsonKey(e, true, engine::Color3B::GRAY, 48, click,
+                                                      recorder(name, "selected"), recorder(name, "unselected"),
+                                                      engine::Size::ZERO);
+    EXPECT_NE(button, nullptr);
+    button->setName(name);
+    button->setPosition(centre);
+    list->addChild(button);
+    list->setMenuArray(button);
+    return button;
 }
 
 ScrollViewEx* ScrollWorld::addList(engine::Size view, engine::Vec2 position, ScrollViewClone::Direction direction)
@@ -68,7 +89,7 @@ ScrollViewEx* ScrollWorld::addList(engine::Size view, engine::Vec2 position, Scr
     list->setViewSize(view);
     list->setPosition(position);
     list->setDirection(direction);
-    list->setDelegate(&recorder);
+    list->setDelegate(&notices);
     scene()->addChild(list);
     list->clearMenuArray();
     list->setContainer(engine::Layer::create());

@@ -3,6 +3,7 @@
 #include "tests/ui/ButtonWorld.h"
 #include "ui/ScrollViewClone.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,17 +33,22 @@ protected:
     void SetUp() override;
 
     // A view at `position` (its lower-left corner, in the scene) over content of the
-    // given size, added to the scene, reporting to `recorder`.
+    // given size, added to the scene, reporting to `notices`.
     ScrollViewClone* addView(engine::Size view, engine::Vec2 position, ScrollViewClone::Direction direction,
                              engine::Size content);
     // The list as its owners build it: allocated, init(), the view size, position and
     // direction, added to the scene, an empty layer as container.
     ScrollViewEx* addList(engine::Size view, engine::Vec2 position, ScrollViewClone::Direction direction);
+    // A 100 × 50 button centred at `centre` in the list's container, registered with
+    // the list; its calls are recorded as ButtonWorld's, and `onClick` runs after its
+    // click is recorded.
+    MenuEx* addRow(ScrollViewEx* list, const std::string& name, engine::Vec2 centre,
+                   const std::function<void()>& onClick = nullptr);
     void setDpi(int dpi);
     // The virtual clock, as the stop notices are stamped.
     static double now();
 
-    ScrollRecorder recorder;
+    ScrollRecorder notices;
 };
 
 } // namespace ui_test
