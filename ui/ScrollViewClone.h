@@ -160,7 +160,11 @@ protected:
     ScrollViewClone();
 
 private:
+    static constexpr float kAnimationSeconds = 0.15f;
+
     bool isTracked(const engine::Touch* touch) const;
+    // Drops a touch from the tracked ones; with none left the drag is over.
+    void forgetTouch(const engine::Touch* touch);
     bool scrollsX() const { return direction_ == HORIZONTAL || direction_ == BOTH; }
     bool scrollsY() const { return direction_ == VERTICAL || direction_ == BOTH; }
     // Points on the screen as inches, for the start threshold.

@@ -12,6 +12,7 @@ target_sources(characlock_core PRIVATE
   ui/Scale9SpriteEx.cpp
   ui/ScrollBar.cpp
   ui/ScrollViewClone.cpp
+  ui/ScrollViewCloneTouch.cpp
   ui/ScrollViewEx.cpp
   ui/SpriteEx.cpp
 )
