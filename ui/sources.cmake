@@ -15,4 +15,5 @@ target_sources(characlock_core PRIVATE
   ui/ScrollViewCloneTouch.cpp
   ui/ScrollViewEx.cpp
   ui/SpriteEx.cpp
+  ui/WidgetSampleLayer.cpp
 )
