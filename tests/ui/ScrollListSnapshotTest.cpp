@@ -1,42 +1,112 @@
-// A list as a person sees it: twenty buttons in a 600-high list over a white screen,
-// scrolled to the middle, drawn only inside the list's view, with the bar halfway.
-// The picture is kept under build/snapshots/ for people to look at.
+// A list as a person sees it, on the sample pictures: twenty buttons in a 600-high
+// list over a white screen, scrolled to the middle, drawn only inside the list's
+// view, with the sample scroll bar halfway down; a visible row answers a tap where
+// it stands, a row scrolled out of the view does not. Kept under <build>/snapshots/.
+#include "data/DataManager.h"
+#include "data/JsonTableManager.h"
 #include "engine/base/Scene.h"
 #include "engine/files/FileUtils.h"
-#include "engine/render/Image.h"
 #include "engine/render/LayerColor.h"
-#include "engine/render/Snapshot.h"
-#include "tests/ui/NineSliceWorld.h"
-#include "tests/ui/ScrollWorld.h"
+#include "save/SaveManager.h"
+#include "tests/support/HeadlessHarness.h"
+#include "tests/support/SnapshotFile.h"
+#include "tests/support/TempDir.h"
+#include "ui/MenuClone.h"
+#include "ui/MenuEx.h"
 #include "ui/ScrollBar.h"
 #include "ui/ScrollViewEx.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
+using engine::Color4B;
 using engine::Size;
 using engine::Vec2;
-using ui_test::RGBA;
 
-using ScrollListSnapshotTest = ui_test::ScrollWorld;
+// The sample palette (scripts/sample_art/palette.py).
+const Color4B kPink(244, 143, 177, 255);
+const Color4B kBrown(122, 84, 66, 255);
+const Color4B kWhite(255, 255, 255, 255);
+
+bool near(const Color4B& a, const Color4B& b, int tolerance)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance
+        && std::abs(a.a - b.a) <= tolerance;
+}
+
+// The bar's brown at 45 % over white.
+Color4B overWhite(const Color4B& c, int opacity)
+{
+    auto mix = [opacity](int v) { return static_cast<uint8_t>((v * opacity + 255 * (255 - opacity)) / 255); };
+    return Color4B(mix(c.r), mix(c.g), mix(c.b), 255);
+}
+
+class ScrollListSnapshotTest : public test_support::SceneFixture {
+protected:
+    void SetUp() override
+    {
+        SceneFixture::SetUp();
+        auto* files = engine::FileUtils::getInstance();
+        files->setResourceRoot(test_support::resourceDir());
+        files->setSearchPaths({"image/", "json/", "json/scene/"});
+        files->setWritablePath(dir.str());
+        harness().view()->setDPI(160);
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(MenuClone::_pExclusiveTouchMenu, nullptr);
+        MenuClone::_pExclusiveTouchMenu = nullptr;
+        SceneFixture::TearDown();
+        SaveManager::releaseInstance();
+        DataManager::releaseInstance();
+        JsonTableManager::releaseInstance();
+    }
+
+    test_support::TempDir dir;
+    std::vector<int> clicks;
+};
 
 TEST_F(ScrollListSnapshotTest, TwentyButtonsClippedToTheViewScrolledToTheMiddleWithTheBar)
 {
-    scene()->addChild(engine::LayerColor::create(engine::Color4B(255, 255, 255, 255)), -1);
-    // Rows 60 apart, centred at container y 1160 − 60 i.
-    ScrollViewEx* list = addList(Size(640, 600), Vec2(0, 180), ScrollViewClone::VERTICAL);
+    scene()->addChild(engine::LayerColor::create(kWhite), -1);
+    auto* list = new ScrollViewEx();
+    ASSERT_TRUE(list->init());
+    list->autorelease();
+    list->setViewSize(Size(640, 600));
+    list->setPosition(0, 180);
+    list->setDirection(ScrollViewClone::VERTICAL);
+    scene()->addChild(list);
     ScrollBar* bar = ScrollBar::create(list, 0);
     ASSERT_NE(bar, nullptr);
     scene()->addChild(bar);
     list->setScrollBar(bar);
+    list->clearMenuArray();
+    list->setContainer(engine::Layer::create());
+
+    // The sample's pink button, 240 × 50, in rows 60 apart centred at container y
+    // 1160 − 60 i.
+    picojson::object* yes = JsonTableManager::getInstance()->getJsonObject(JsonTableManager::LAYOUT_COMMON,
+                                                                            "widget_sample");
+    ASSERT_NE(yes, nullptr);
+    picojson::object element = yes->at("button_yes").get<picojson::object>();
+    std::vector<MenuEx*> rows;
     for (int i = 0; i < 20; ++i) {
-        addRow(list, "row" + std::to_string(i), Vec2(320, 1160.0f - 60.0f * static_cast<float>(i)));
+        MenuEx* row = MenuEx::createFromSettingJsonKey(element, true, engine::Color3B::GRAY, 48,
+                                                       [this, i](engine::Ref*) { clicks.push_back(i); }, nullptr,
+                                                       nullptr, Size(240, 50));
+        ASSERT_NE(row, nullptr);
+        row->setPosition(320.0f, 1160.0f - 60.0f * static_cast<float>(i));
+        list->addChild(row);
+        list->setMenuArray(row);
+        rows.push_back(row);
     }
     ASSERT_TRUE(list->ready(1200, 1));
+
     // A drag of 299.5 points up that slows to half a point before the finger lifts:
     // the content glides that half point on and rests in the middle.
     harness().touchDown(Vec2(600, 300));
@@ -49,36 +119,49 @@ TEST_F(ScrollListSnapshotTest, TwentyButtonsClippedToTheViewScrolledToTheMiddleW
     harness().touchUp(Vec2(600, 609.5f));
     harness().stepSeconds(1.0);
     ASSERT_EQ(list->getContentOffset().y, -300.0f);
+    EXPECT_TRUE(clicks.empty()) << "a drag clicks nothing";
 
-    const std::string shots = std::string(CHARACLOCK_SNAPSHOT_DIR) + "/";
-    std::filesystem::create_directories(shots);
-    ASSERT_TRUE(engine::snapshot(scene(), shots + "scroll_list_middle.png"));
-    const auto bytes = engine::FileUtils::getInstance()->getDataFromFile(shots + "scroll_list_middle.png");
-    engine::Image image;
-    ASSERT_TRUE(bytes.has_value() && image.initWithImageData(bytes->data(), bytes->size()));
-
-    // On screen row i is centred at 1040 − 60 i: row 4 straddles the view's top edge
-    // (y 780), row 14 its bottom edge (y 180). The bar is 300 long, centred at 480.
-    const RGBA red{255, 0, 0, 255};
-    const RGBA white{255, 255, 255, 255};
+    const engine::Image shot = test_support::keepSnapshot(scene(), "scroll_list_middle");
+    ASSERT_EQ(shot.getHeight(), 960);
+    // Rows count from the top of the picture. On screen row i is centred at
+    // y 1040 − 60 i (row 920 − (1040 − 60 i)): row 4 straddles the view's top edge
+    // (row 180), row 14 its bottom edge (row 780). The bar, 8 wide at the right edge,
+    // is 300 long and centred at row 480.
     struct Probe {
-        int x;
-        int y;
-        RGBA expected;
         const char* what;
+        int x;
+        int row;
+        Color4B expected;
+        bool anyInk = false; // only "not the white screen": the edge of a row's picture
     };
+    const Color4B barColour = overWhite(kBrown, 114);
     const Probe probes[] = {
-        {320, 740, red, "row 5, inside"},   {320, 440, red, "row 10, inside"},
-        {320, 778, red, "row 4 below the top edge"}, {320, 781, white, "row 4 above the top edge"},
-        {320, 860, white, "row 3 outside the view"}, {320, 181, red, "row 14 above the bottom edge"},
-        {320, 178, white, "row 14 below the bottom edge"}, {320, 140, white, "row 15 outside the view"},
-        {265, 740, white, "beside a row"},
-        {637, 480, RGBA{141, 255, 141, 255}, "the bar at 45 %"}, {637, 631, white, "above the bar"},
-        {637, 328, white, "below the bar"},  {637, 629, RGBA{141, 255, 141, 255}, "the bar's top"},
+        {"row 5, inside", 320, 226, kPink},
+        {"row 10, inside", 320, 526, kPink},
+        {"row 4 at the top edge", 320, 180, kWhite, true},
+        {"row 4 just outside the top edge", 320, 179, kWhite},
+        {"row 3 outside the view", 320, 100, kWhite},
+        {"row 14 at the bottom edge", 320, 779, kPink},
+        {"row 14 just outside the bottom edge", 320, 780, kWhite},
+        {"row 15 outside the view", 320, 820, kWhite},
+        {"beside a row", 150, 226, kWhite},
+        {"the bar's middle", 636, 480, barColour},
+        {"the bar's top end", 636, 336, barColour},
+        {"above the bar", 636, 326, kWhite},
+        {"below the bar", 636, 634, kWhite},
     };
     for (const Probe& probe : probes) {
-        EXPECT_EQ(ui_test::pixelAt(image, probe.x, probe.y), probe.expected) << probe.what;
+        const Color4B got = test_support::pixelAt(shot, probe.x, probe.row);
+        EXPECT_TRUE(probe.anyInk ? !near(got, kWhite, 40) : near(got, probe.expected, 12))
+            << probe.what << ": (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << ", " << int(got.a)
+            << "); see " << test_support::snapshotPath("scroll_list_middle");
     }
+
+    // A person taps the rows where they stand: row 8 clicks; row 2 stands above the
+    // view, hidden, and takes no tap.
+    harness().tapNode(rows[8]);
+    harness().tapNode(rows[2]);
+    EXPECT_EQ(clicks, std::vector<int>{8});
 }
 
 } // namespace
