@@ -2,23 +2,17 @@
 // list over a white screen, scrolled to the middle, drawn only inside the list's
 // view, with the sample scroll bar halfway down; a visible row answers a tap where
 // it stands, a row scrolled out of the view does not. Kept under <build>/snapshots/.
-#include "data/DataManager.h"
 #include "data/JsonTableManager.h"
 #include "engine/base/Scene.h"
-#include "engine/files/FileUtils.h"
 #include "engine/render/LayerColor.h"
-#include "save/SaveManager.h"
-#include "tests/support/HeadlessHarness.h"
 #include "tests/support/SnapshotFile.h"
-#include "tests/support/TempDir.h"
-#include "ui/MenuClone.h"
+#include "tests/ui/SampleScreenWorld.h"
 #include "ui/MenuEx.h"
 #include "ui/ScrollBar.h"
 #include "ui/ScrollViewEx.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -33,41 +27,21 @@ const Color4B kPink(244, 143, 177, 255);
 const Color4B kBrown(122, 84, 66, 255);
 const Color4B kWhite(255, 255, 255, 255);
 
-bool near(const Color4B& a, const Color4B& b, int tolerance)
-{
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance
-        && std::abs(a.a - b.a) <= tolerance;
-}
-
-// The bar's brown at 45 % over white.
+// A colour at an opacity over white.
 Color4B overWhite(const Color4B& c, int opacity)
 {
     auto mix = [opacity](int v) { return static_cast<uint8_t>((v * opacity + 255 * (255 - opacity)) / 255); };
     return Color4B(mix(c.r), mix(c.g), mix(c.b), 255);
 }
 
-class ScrollListSnapshotTest : public test_support::SceneFixture {
+class ScrollListSnapshotTest : public ui_test::SampleScreenWorld {
 protected:
     void SetUp() override
     {
-        SceneFixture::SetUp();
-        auto* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(test_support::resourceDir());
-        files->setSearchPaths({"image/", "json/", "json/scene/"});
-        files->setWritablePath(dir.str());
+        SampleScreenWorld::SetUp();
         harness().view()->setDPI(160);
     }
-    void TearDown() override
-    {
-        EXPECT_EQ(MenuClone::_pExclusiveTouchMenu, nullptr);
-        MenuClone::_pExclusiveTouchMenu = nullptr;
-        SceneFixture::TearDown();
-        SaveManager::releaseInstance();
-        DataManager::releaseInstance();
-        JsonTableManager::releaseInstance();
-    }
 
-    test_support::TempDir dir;
     std::vector<int> clicks;
 };
 
@@ -127,35 +101,23 @@ TEST_F(ScrollListSnapshotTest, TwentyButtonsClippedToTheViewScrolledToTheMiddleW
     // y 1040 − 60 i (row 920 − (1040 − 60 i)): row 4 straddles the view's top edge
     // (row 180), row 14 its bottom edge (row 780). The bar, 8 wide at the right edge,
     // is 300 long and centred at row 480.
-    struct Probe {
-        const char* what;
-        int x;
-        int row;
-        Color4B expected;
-        bool anyInk = false; // only "not the white screen": the edge of a row's picture
-    };
-    const Color4B barColour = overWhite(kBrown, 114);
-    const Probe probes[] = {
+    const Color4B bar45 = overWhite(kBrown, 114);
+    ui_test::expectProbes(shot, {
         {"row 5, inside", 320, 226, kPink},
         {"row 10, inside", 320, 526, kPink},
-        {"row 4 at the top edge", 320, 180, kWhite, true},
         {"row 4 just outside the top edge", 320, 179, kWhite},
         {"row 3 outside the view", 320, 100, kWhite},
         {"row 14 at the bottom edge", 320, 779, kPink},
         {"row 14 just outside the bottom edge", 320, 780, kWhite},
         {"row 15 outside the view", 320, 820, kWhite},
         {"beside a row", 150, 226, kWhite},
-        {"the bar's middle", 636, 480, barColour},
-        {"the bar's top end", 636, 336, barColour},
+        {"the bar's middle", 636, 480, bar45},
+        {"the bar's top end", 636, 336, bar45},
         {"above the bar", 636, 326, kWhite},
         {"below the bar", 636, 634, kWhite},
-    };
-    for (const Probe& probe : probes) {
-        const Color4B got = test_support::pixelAt(shot, probe.x, probe.row);
-        EXPECT_TRUE(probe.anyInk ? !near(got, kWhite, 40) : near(got, probe.expected, 12))
-            << probe.what << ": (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << ", " << int(got.a)
-            << "); see " << test_support::snapshotPath("scroll_list_middle");
-    }
+    }, "scroll_list_middle");
+    // The edge of row 4's picture (its shadow) shows right at the top edge.
+    EXPECT_FALSE(ui_test::nearColour(test_support::pixelAt(shot, 320, 180), kWhite, 40));
 
     // A person taps the rows where they stand: row 8 clicks; row 2 stands above the
     // view, hidden, and takes no tap.
