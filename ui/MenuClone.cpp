@@ -243,7 +243,7 @@ void MenuClone::onTouchEnded(engine::Touch* touch, engine::Event* event)
             list->cancelMenuTouches(this, touch, event);
             list->onTouchEnded(touch, event);
         }
-        // The list's end may have ended this press too (a cancel, or leaving the scene).
+        // Ending the other presses may have ended this one too (their callbacks rebuilt the rows).
         if (selectedItem != item) {
             state = STATE_WAITING;
             selectedCamera = nullptr;
