@@ -17,6 +17,10 @@ target_sources(characlock_core PRIVATE
   ui/OptionExtend.cpp
   ui/Scale9SpriteEx.cpp
   ui/SituationSelectLayer.cpp
+  ui/ScrollBar.cpp
+  ui/ScrollViewClone.cpp
+  ui/ScrollViewCloneTouch.cpp
+  ui/ScrollViewEx.cpp
   ui/SpriteEx.cpp
   ui/SubWindowLayer.cpp
   ui/TouchBlock.cpp

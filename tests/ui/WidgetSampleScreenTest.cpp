@@ -3,17 +3,11 @@
 // <build>/snapshots/ and checked at known pixels; its buttons answer real taps.
 #include "ui/WidgetSampleLayer.h"
 
-#include "core/ResourceSearchPaths.h"
-#include "data/DataManager.h"
-#include "data/JsonTableManager.h"
 #include "engine/base/Scene.h"
-#include "engine/files/FileUtils.h"
 #include "engine/text/Label.h"
-#include "save/SaveManager.h"
 #include "tests/support/HeadlessHarness.h"
 #include "tests/support/SnapshotFile.h"
-#include "tests/support/TempDir.h"
-#include "ui/MenuClone.h"
+#include "tests/ui/SampleScreenWorld.h"
 #include "ui/MenuEx.h"
 #include "ui/MenuToggleEx.h"
 
@@ -38,29 +32,16 @@ const Color4B kGreen(120, 190, 140, 255);
 const Color4B kGrey(190, 190, 190, 255);
 const Color4B kWhite(255, 255, 255, 255);
 
-class WidgetSampleScreenTest : public test_support::SceneFixture {
+class WidgetSampleScreenTest : public ui_test::SampleScreenWorld {
 protected:
     void SetUp() override
     {
-        SceneFixture::SetUp();
-        auto* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(test_support::resourceDir());
-        files->setSearchPaths(resourceSearchPaths());
-        files->setWritablePath(dir.str());
+        SampleScreenWorld::SetUp();
         screen = WidgetSampleLayer::create();
         ASSERT_NE(screen, nullptr);
         screen->onTap = [this](const std::string& name) { tapped.push_back(name); };
         scene()->addChild(screen);
         harness().stepFrame();
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(MenuClone::_pExclusiveTouchMenu, nullptr);
-        MenuClone::_pExclusiveTouchMenu = nullptr;
-        SceneFixture::TearDown();
-        SaveManager::releaseInstance();
-        DataManager::releaseInstance();
-        JsonTableManager::releaseInstance();
     }
 
     // Pixels of the label's screen box darker than the background: its ink.
@@ -80,7 +61,6 @@ protected:
         return ink;
     }
 
-    test_support::TempDir dir;
     WidgetSampleLayer* screen = nullptr;
     std::vector<std::string> tapped;
 };
@@ -91,13 +71,7 @@ TEST_F(WidgetSampleScreenTest, SnapshotShowsTheFrameTheCaptionsInkAndTheButtonsW
     ASSERT_EQ(shot.getWidth(), 640);
     ASSERT_EQ(shot.getHeight(), 960);
 
-    struct Probe {
-        const char* what;
-        int x;
-        int row;
-        Color4B expected;
-    };
-    const Probe probes[] = {
+    ui_test::expectProbes(shot, {
         {"wallpaper stripe", 10, 20, kCream},
         {"background between the two buttons", 330, 390, kCream},
         {"frame's left edge (nine-slice corner pixels kept)", 61, 200, kPink},
@@ -112,13 +86,7 @@ TEST_F(WidgetSampleScreenTest, SnapshotShowsTheFrameTheCaptionsInkAndTheButtonsW
         {"toggle's knob on the right", 534, 734, kWhite},
         {"text field's border", 81, 852, kBrownLight},
         {"text field's inside", 552, 828, kWhite},
-    };
-    for (const Probe& probe : probes) {
-        const Color4B got = pixelAt(shot, probe.x, probe.row);
-        EXPECT_TRUE(colourNear(got, probe.expected))
-            << probe.what << " at (" << probe.x << ", " << probe.row << "): " << colourText(got) << ", expected "
-            << colourText(probe.expected) << "; see " << test_support::snapshotPath("widget_sample");
-    }
+    }, "widget_sample");
 
     // The captions are drawn by the fallback font: their boxes hold real ink.
     ASSERT_NE(screen->caption, nullptr);
