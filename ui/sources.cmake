@@ -1,6 +1,7 @@
 # Sources of ui/ in characlock_core.
 target_sources(characlock_core PRIVATE
   ui/BaseExtend.cpp
+  ui/CheckButton.cpp
   ui/EditBoxEx.cpp
   ui/Menu9SpriteEx.cpp
   ui/MenuClone.cpp
@@ -9,6 +10,10 @@ target_sources(characlock_core PRIVATE
   ui/MenuItemSpriteEx.cpp
   ui/MenuToggleEx.cpp
   ui/OptionExtend.cpp
+  ui/PlusMinusButton.cpp
+  ui/SSMenu.cpp
+  ui/SSPlayerControlEx.cpp
   ui/Scale9SpriteEx.cpp
   ui/SpriteEx.cpp
+  ui/TextTapItem.cpp
 )
