@@ -16,4 +16,5 @@ target_sources(characlock_core PRIVATE
   ui/Scale9SpriteEx.cpp
   ui/SpriteEx.cpp
   ui/TextTapItem.cpp
+  ui/WidgetSampleLayer.cpp
 )
