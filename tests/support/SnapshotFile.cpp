@@ -43,4 +43,19 @@ engine::Color4B pixelAt(const engine::Image& image, int x, int row)
     return engine::Color4B(p[i], p[i + 1], p[i + 2], p[i + 3]);
 }
 
+int countPixels(const engine::Image& image, const engine::Rect& box, float screenHeight,
+                const std::function<bool(const engine::Color4B&)>& test)
+{
+    int count = 0;
+    for (int row = static_cast<int>(screenHeight - box.getMaxY()); row < static_cast<int>(screenHeight - box.getMinY());
+         ++row) {
+        for (int x = static_cast<int>(box.getMinX()); x < static_cast<int>(box.getMaxX()); ++x) {
+            if (test(pixelAt(image, x, row))) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
 } // namespace test_support

@@ -163,7 +163,7 @@ TEST_F(SSMenuTest, APressWithoutAPressedPlayerTintsTheNormalOne)
     harness().stepSeconds(0.3);
     ASSERT_GT(normal->getPlayer()->getFrameNo(), 0);
 
-    const Vec2 at = menu->convertToWorldSpace(Vec2(0, 0));
+    const Vec2 at = harness().screenCentre(menu->getButton());
     harness().touchDown(at);
     EXPECT_EQ(colourOf(normal), Vec2(kTint.r, kTint.b));
     EXPECT_TRUE(normal->isVisible());
@@ -181,7 +181,7 @@ TEST_F(SSMenuTest, StatesWithPlayersShowOnlyTheirOwn)
                         false);
     ASSERT_NE(menu, nullptr);
     scene()->addChild(menu);
-    const Vec2 at = menu->convertToWorldSpace(Vec2(0, 0));
+    const Vec2 at = harness().screenCentre(menu->getButton());
     auto visible = [menu] {
         std::string shown;
         for (int i = 0; i < 3; ++i) {
@@ -216,7 +216,7 @@ TEST_F(SSMenuTest, ShortFormsTapWithoutPressOrReleaseFunctions)
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->getPosition(), Vec2(60, visibleHeight() - 60));
     scene()->addChild(placed);
-    harness().tap(placed->convertToWorldSpace(Vec2(0, 0)));
+    harness().tapNode(placed->getButton());
     EXPECT_EQ(calls().joined(), "click");
 
     SSMenu* sized = SSMenu::createFromSettingJsonKeyScale(e, kTint, nullptr);

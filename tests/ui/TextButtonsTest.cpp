@@ -2,7 +2,9 @@
 #include "ui/PlusMinusButton.h"
 
 #include "engine/base/Scene.h"
+#include "engine/render/LayerColor.h"
 #include "engine/text/Label.h"
+#include "tests/support/SnapshotFile.h"
 #include "tests/ui/UiTestWorld.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +37,12 @@ protected:
         return stepper;
     }
     std::string reports() { return calls().joined(", "); }
+    // White pixels of the snapshot inside the node's screen box: the text's ink.
+    int inkIn(const engine::Image& shot, const engine::Node* node)
+    {
+        return test_support::countPixels(shot, harness().screenBox(node), harness().visibleSize().height,
+                                         [](const engine::Color4B& c) { return c.r + c.g + c.b > 600; });
+    }
 };
 
 TEST_F(TextButtonsTest, RangeStepperWrapsPastEitherEnd)
@@ -58,7 +66,7 @@ TEST_F(TextButtonsTest, RangeStepperWrapsPastEitherEnd)
         ASSERT_TRUE(stepper->initLayout("音量", 24.0f, 120.0f, c.value, c.minimum, c.maximum, c.step,
                                         stepperRecorder()));
         for (const char* tap : c.taps) {
-            tapNode(findLabel(tap));
+            ASSERT_TRUE(harness().tapLabel(tap));
         }
         EXPECT_EQ(reports(), c.reports);
         EXPECT_EQ(stepper->getPMValuesIndex(), -1);
@@ -69,7 +77,7 @@ TEST_F(TextButtonsTest, RangeStepperWrapsPastEitherEnd)
     PlusMinusButton* fromZero = addStepper();
     ASSERT_TRUE(fromZero->initLayout("音量", 24.0f, 120.0f, 0, 10, 3, stepperRecorder()));
     calls().clear();
-    tapNode(findLabel(kMinus));
+    ASSERT_TRUE(harness().tapLabel(kMinus));
     EXPECT_EQ(reports(), "10") << "the short form starts the range at 0";
 }
 
@@ -79,9 +87,9 @@ TEST_F(TextButtonsTest, ListStepperWrapsThroughItsValues)
     PlusMinusButton* stepper = addStepper();
     ASSERT_TRUE(stepper->initLayout("間隔", 24.0f, 120.0f, 0, values, stepperRecorder()));
     EXPECT_EQ(stepper->getPMValue(), 5);
-    tapNode(findLabel(kMinus));
-    tapNode(findLabel(kPlus));
-    tapNode(findLabel(kPlus));
+    ASSERT_TRUE(harness().tapLabel(kMinus));
+    ASSERT_TRUE(harness().tapLabel(kPlus));
+    ASSERT_TRUE(harness().tapLabel(kPlus));
     EXPECT_EQ(reports(), "2:15, 0:5, 1:10");
     EXPECT_FALSE(stepper->setPMValue(99));
     EXPECT_EQ(stepper->getPMValue(), 10);
@@ -111,9 +119,9 @@ TEST_F(TextButtonsTest, StepperRowLaysOutMinusTitlePlus)
 {
     PlusMinusButton* stepper = addStepper();
     ASSERT_TRUE(stepper->initLayout("音量", 24.0f, 120.0f, 0, 10, 1, stepperRecorder()));
-    engine::Label* minus = findLabel(kMinus);
-    engine::Label* title = findLabel("音量");
-    engine::Label* plus = findLabel(kPlus);
+    engine::Label* minus = harness().findLabel(kMinus);
+    engine::Label* title = harness().findLabel("音量");
+    engine::Label* plus = harness().findLabel(kPlus);
     ASSERT_TRUE(minus != nullptr && title != nullptr && plus != nullptr);
     auto left = [](engine::Node* node) { return node->convertToWorldSpace(engine::Vec2(0.0f, 0.0f)).x; };
     const float minusWidth = minus->getContentSize().width;
@@ -139,39 +147,39 @@ TEST_F(TextButtonsTest, CheckButtonTogglesItsMarkAndReports)
         ASSERT_NE(button, nullptr) << "the sender is the check button";
         calls().record(button->isCheck() ? "marked" : "cleared");
     }));
-    ASSERT_NE(findLabel("✓毎日"), nullptr);
+    ASSERT_NE(harness().findLabel("✓毎日"), nullptr);
     EXPECT_EQ(check->getContentSize(), engine::Size(200.0f, 24.0f));
 
-    tapNode(findLabel("✓毎日"));
-    EXPECT_NE(findLabel("毎日"), nullptr);
+    ASSERT_TRUE(harness().tapLabel("✓毎日"));
+    EXPECT_NE(harness().findLabel("毎日"), nullptr);
     EXPECT_FALSE(check->isCheck());
     EXPECT_EQ(reports(), "cleared");
 
     check->setCheck(true);
-    EXPECT_NE(findLabel("✓毎日"), nullptr);
+    EXPECT_NE(harness().findLabel("✓毎日"), nullptr);
     EXPECT_EQ(reports(), "cleared") << "setting the mark does not report";
 
     CheckButton* unmarked = CheckButton::create();
     scene()->addChild(unmarked);
     ASSERT_TRUE(unmarked->initLayout("平日", 24.0f, 200.0f, false, nullptr));
-    EXPECT_NE(findLabel("平日"), nullptr) << "created without the mark";
+    EXPECT_NE(harness().findLabel("平日"), nullptr) << "created without the mark";
 }
 
 TEST_F(TextButtonsTest, TapsWithoutAFunctionObjectDoNothing)
 {
     PlusMinusButton* stepper = addStepper();
     ASSERT_TRUE(stepper->initLayout("音量", 24.0f, 120.0f, 4, 10, 3, nullptr));
-    tapNode(findLabel(kPlus));
-    tapNode(findLabel(kMinus));
+    ASSERT_TRUE(harness().tapLabel(kPlus));
+    ASSERT_TRUE(harness().tapLabel(kMinus));
     EXPECT_EQ(stepper->getPMValue(), 4);
 
     CheckButton* check = CheckButton::create();
     scene()->addChild(check);
     check->setPosition(100.0f, 300.0f);
     ASSERT_TRUE(check->initLayout("毎日", 24.0f, 200.0f, true, nullptr));
-    tapNode(findLabel("✓毎日"));
+    ASSERT_TRUE(harness().tapLabel("✓毎日"));
     EXPECT_TRUE(check->isCheck());
-    EXPECT_NE(findLabel("✓毎日"), nullptr);
+    EXPECT_NE(harness().findLabel("✓毎日"), nullptr);
 }
 
 TEST_F(TextButtonsTest, LongTitlesAreShownWhole)
@@ -183,14 +191,41 @@ TEST_F(TextButtonsTest, LongTitlesAreShownWhole)
     CheckButton* check = CheckButton::create();
     scene()->addChild(check);
     ASSERT_TRUE(check->initLayout(title.c_str(), 24.0f, 800.0f, true, nullptr));
-    EXPECT_NE(findLabel("✓" + title), nullptr);
+    EXPECT_NE(harness().findLabel("✓" + title), nullptr);
     check->setCheck(false);
-    EXPECT_NE(findLabel(title), nullptr);
+    EXPECT_NE(harness().findLabel(title), nullptr);
 
     PlusMinusButton* stepper = addStepper();
     ASSERT_TRUE(stepper->initLayout(title.c_str(), 24.0f, 800.0f, 0, 10, 1, nullptr));
     stepper->setPMTitle((title + "!").c_str());
-    EXPECT_NE(findLabel(title + "!"), nullptr);
+    EXPECT_NE(harness().findLabel(title + "!"), nullptr);
+}
+
+TEST_F(TextButtonsTest, SnapshotShowsTheRowAndTheMarkInWhite)
+{
+    // White text shows on a dark ground.
+    scene()->addChild(engine::LayerColor::create(engine::Color4B(40, 40, 70, 255)), -1);
+    PlusMinusButton* stepper = addStepper();
+    ASSERT_TRUE(stepper->initLayout("音量", 32.0f, 160.0f, 0, 10, 1, stepperRecorder()));
+    CheckButton* check = CheckButton::create();
+    scene()->addChild(check);
+    check->setPosition(100.0f, 300.0f);
+    ASSERT_TRUE(check->initLayout("毎日", 32.0f, 200.0f, true, [](engine::Ref*) {}));
+    harness().stepFrame();
+
+    const engine::Image marked = test_support::keepSnapshot(scene(), "text_buttons_marked");
+    ASSERT_FALSE(marked.isEmpty());
+    for (const char* text : {kMinus, "音量", kPlus, "✓毎日"}) {
+        SCOPED_TRACE(text);
+        EXPECT_GT(inkIn(marked, harness().findLabel(text)), 20);
+    }
+    const int withMark = inkIn(marked, harness().findLabel("✓毎日"));
+    ASSERT_TRUE(harness().tapLabel("✓毎日"));
+    harness().stepFrame();
+    const engine::Image cleared = test_support::keepSnapshot(scene(), "text_buttons_cleared");
+    const int withoutMark = inkIn(cleared, harness().findLabel("毎日"));
+    EXPECT_GT(withoutMark, 20);
+    EXPECT_LT(withoutMark, withMark) << "the mark's ink is gone";
 }
 
 } // namespace

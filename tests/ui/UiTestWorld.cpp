@@ -5,7 +5,6 @@
 #include "engine/base/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/Image.h"
-#include "engine/text/Label.h"
 #include "save/SVCostume.h"
 #include "save/SaveManager.h"
 #include "ui/MenuClone.h"
@@ -71,26 +70,6 @@ void UiWorld::putFile(const std::string& path, const std::vector<unsigned char>&
 float UiWorld::visibleHeight() const
 {
     return engine::Director::getInstance()->getVisibleSize().height;
-}
-
-engine::Label* UiWorld::findLabel(const std::string& text)
-{
-    engine::Label* found = nullptr;
-    harness().walk(nullptr, [&](engine::Node* node) {
-        auto* label = dynamic_cast<engine::Label*>(node);
-        if (found == nullptr && label != nullptr && label->getString() == text) {
-            found = label;
-        }
-    });
-    return found;
-}
-
-void UiWorld::tapNode(const engine::Node* node)
-{
-    ASSERT_NE(node, nullptr);
-    const engine::Size& size = node->getContentSize();
-    harness().tap(node->convertToWorldSpace(engine::Vec2(size.width / 2.0f, size.height / 2.0f)));
-    harness().stepFrame();
 }
 
 } // namespace ui_test

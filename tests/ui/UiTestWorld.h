@@ -9,10 +9,6 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-class Label;
-} // namespace engine
-
 namespace ui_test {
 
 // A layout element from JSON text (an object).
@@ -34,12 +30,6 @@ protected:
     void putFile(const std::string& path, const std::vector<unsigned char>& bytes);
 
     float visibleHeight() const;
-
-    // The first label in the running scene showing exactly `text`, or null.
-    engine::Label* findLabel(const std::string& text);
-    // A finger down and up on the centre of the node's box where it stands on the
-    // screen; a frame passes after the tap.
-    void tapNode(const engine::Node* node);
 
     test_support::TempDir dir;
     std::string root;
