@@ -1,6 +1,7 @@
 # Sources of ui/ in characlock_core.
 target_sources(characlock_core PRIVATE
   ui/BaseExtend.cpp
+  ui/CheckButton.cpp
   ui/DialogLayer.cpp
   ui/DirectorEx.cpp
   ui/EditBoxEx.cpp
@@ -15,14 +16,18 @@ target_sources(characlock_core PRIVATE
   ui/NewIcon.cpp
   ui/NumberLayer.cpp
   ui/OptionExtend.cpp
+  ui/PlusMinusButton.cpp
+  ui/SSMenu.cpp
+  ui/SSPlayerControlEx.cpp
   ui/Scale9SpriteEx.cpp
-  ui/SituationSelectLayer.cpp
   ui/ScrollBar.cpp
   ui/ScrollViewClone.cpp
   ui/ScrollViewCloneTouch.cpp
   ui/ScrollViewEx.cpp
+  ui/SituationSelectLayer.cpp
   ui/SpriteEx.cpp
   ui/SubWindowLayer.cpp
+  ui/TextTapItem.cpp
   ui/TouchBlock.cpp
   ui/WidgetSampleLayer.cpp
   ui/WindowLayer.cpp

@@ -56,4 +56,19 @@ std::string colourText(const engine::Color4B& c)
            std::to_string(c.a) + ")";
 }
 
+int countPixels(const engine::Image& image, const engine::Rect& box, float screenHeight,
+                const std::function<bool(const engine::Color4B&)>& test)
+{
+    int count = 0;
+    for (int row = static_cast<int>(screenHeight - box.getMaxY()); row < static_cast<int>(screenHeight - box.getMinY());
+         ++row) {
+        for (int x = static_cast<int>(box.getMinX()); x < static_cast<int>(box.getMaxX()); ++x) {
+            if (test(pixelAt(image, x, row))) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
 } // namespace test_support
