@@ -9,6 +9,8 @@ target_sources(characlock_core PRIVATE
   ui/MenuItemSpriteEx.cpp
   ui/MenuToggleEx.cpp
   ui/OptionExtend.cpp
+  ui/PageControlLayer.cpp
+  ui/PickerLayer.cpp
   ui/Scale9SpriteEx.cpp
   ui/ScrollBar.cpp
   ui/ScrollViewClone.cpp
