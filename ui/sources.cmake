@@ -1,6 +1,8 @@
 # Sources of ui/ in characlock_core.
 target_sources(characlock_core PRIVATE
   ui/BaseExtend.cpp
+  ui/DialogLayer.cpp
+  ui/DirectorEx.cpp
   ui/EditBoxEx.cpp
   ui/Menu9SpriteEx.cpp
   ui/MenuClone.cpp
@@ -8,6 +10,7 @@ target_sources(characlock_core PRIVATE
   ui/MenuExTextures.cpp
   ui/MenuItemSpriteEx.cpp
   ui/MenuToggleEx.cpp
+  ui/ModalLayer.cpp
   ui/OptionExtend.cpp
   ui/PageControlLayer.cpp
   ui/PickerLayer.cpp
@@ -16,6 +19,10 @@ target_sources(characlock_core PRIVATE
   ui/ScrollViewClone.cpp
   ui/ScrollViewCloneTouch.cpp
   ui/ScrollViewEx.cpp
+  ui/SituationSelectLayer.cpp
   ui/SpriteEx.cpp
+  ui/SubWindowLayer.cpp
+  ui/TouchBlock.cpp
   ui/WidgetSampleLayer.cpp
+  ui/WindowLayer.cpp
 )
