@@ -13,6 +13,7 @@ target_sources(characlock_core PRIVATE
   ui/ModalLayer.cpp
   ui/OptionExtend.cpp
   ui/PageControlLayer.cpp
+  ui/PageManualLayer.cpp
   ui/PickerLayer.cpp
   ui/Scale9SpriteEx.cpp
   ui/ScrollBar.cpp
