@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <deque>
 #include <string>
 #include <vector>
@@ -217,6 +218,33 @@ TEST_F(PageManualTest, AManualWithoutPagesIsNotMadeAndAWaitingScreenCarriesOn)
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->getParent(), screen);
     EXPECT_EQ(reports.closed.size(), 1u);
+}
+
+TEST_F(PageManualTest, EverySampleEntryOpensOnItsOwnPictures)
+{
+    struct Case {
+        const char* key;
+        size_t pages;
+    };
+    const Case cases[] = {{"main_top", 3}, {"converse", 2}, {"present", 2}, {"alarm_top", 2},
+                          {"game_skinship", 3}, {"chara_setting", 2}, {"login_bonus", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        PageManualLayer* manual = PageManualLayer::create(entry(c.key), nullptr, true, 0);
+        ASSERT_NE(manual, nullptr);
+        EXPECT_EQ(manual->getPageCount(), c.pages);
+        const ScrollViewClone* view = manual->getPager()->getInfo().scrollView;
+        EXPECT_EQ(view->getViewSize(), engine::Size(560, 600));
+        ASSERT_EQ(view->getContainer()->getChildrenCount(), c.pages);
+        for (size_t i = 0; i < c.pages; ++i) {
+            auto* page = dynamic_cast<SpriteEx*>(view->getContainer()->getChildren().at(i));
+            ASSERT_NE(page, nullptr);
+            char name[64];
+            std::snprintf(name, sizeof name, "manual_%s_%02zu.png", c.key, i + 1);
+            EXPECT_EQ(page->getTexture(), SpriteEx::loadTextureFromPlatformFile(name)) << name;
+            EXPECT_NE(page->getTexture(), nullptr) << name;
+        }
+    }
 }
 
 } // namespace
