@@ -4,6 +4,7 @@
 // and the pager's own box.
 #include "engine/base/Scene.h"
 #include "engine/render/TextureCache.h"
+#include "tests/ui/PagerTouches.h"
 #include "tests/ui/ScrollWorld.h"
 #include "ui/PageControlLayer.h"
 #include "ui/SpriteEx.h"
@@ -73,17 +74,7 @@ protected:
     }
 
     // A strong flick towards later pages (finger to the left) or earlier ones.
-    void flick(bool later)
-    {
-        const float from = later ? 600.0f : 40.0f;
-        const float way = later ? -1.0f : 1.0f;
-        harness().touchDown(Vec2(from, 500));
-        for (float step : {10.0f, 100.0f, 200.0f}) {
-            harness().touchMove(Vec2(from + way * step, 500));
-        }
-        harness().touchUp(Vec2(from + way * 200.0f, 500));
-        harness().stepSeconds(0.5);
-    }
+    void flick(bool later) { ui_test::flickPages(harness(), later ? 600.0f : 40.0f, later ? -1.0f : 1.0f, 500); }
 
     // Which icons show the current-page picture.
     static std::vector<bool> lit(const PageControlLayer* pager)

@@ -3,6 +3,7 @@
 // the report after the closing fade, and manuals that cannot be built.
 #include "data/JsonTableManager.h"
 #include "engine/base/GLView.h"
+#include "tests/ui/PagerTouches.h"
 #include "tests/ui/ScreenWorld.h"
 #include "ui/MenuEx.h"
 #include "ui/PageManualLayer.h"
@@ -65,17 +66,7 @@ protected:
     }
 
     // A flick across the pages (the 560 × 600 area stands from x 40, y 241.5 up).
-    void flick(bool later)
-    {
-        const float from = later ? 560.0f : 80.0f;
-        const float way = later ? -1.0f : 1.0f;
-        harness().touchDown(Vec2(from, 540));
-        for (float step : {12.0f, 100.0f, 200.0f}) {
-            harness().touchMove(Vec2(from + way * step, 540));
-        }
-        harness().touchUp(Vec2(from + way * 200.0f, 540));
-        harness().stepSeconds(0.5);
-    }
+    void flick(bool later) { ui_test::flickPages(harness(), later ? 560.0f : 80.0f, later ? -1.0f : 1.0f, 540); }
 
     static std::vector<bool> litIcons(PageManualLayer* manual)
     {

@@ -4,6 +4,8 @@
 #include "engine/base/GLView.h"
 #include "engine/render/LayerColor.h"
 #include "tests/support/SnapshotFile.h"
+#include "tests/ui/PagerTouches.h"
+#include "tests/ui/SamplePalette.h"
 #include "tests/ui/SampleScreenWorld.h"
 #include "tests/ui/ScreenWorld.h"
 #include "ui/MenuEx.h"
@@ -19,14 +21,8 @@
 namespace {
 
 using engine::Color4B;
-using engine::Vec2;
+using namespace ui_test::palette;
 
-// The sample palette (scripts/sample_art/palette.py).
-const Color4B kPink(244, 143, 177, 255);
-const Color4B kPinkDark(216, 96, 136, 255);
-const Color4B kBrown(122, 84, 66, 255);
-const Color4B kGrey(190, 190, 190, 255);
-const Color4B kWhite(255, 255, 255, 255);
 // White under the window's black backdrop at 216.
 const Color4B kDimmed(39, 39, 39, 255);
 
@@ -66,12 +62,7 @@ TEST_F(PagerSnapshotTest, TheManualOnItsSecondPageWithTheIconsAndTheLockedButton
     ASSERT_NE(manual, nullptr);
     ASSERT_TRUE(manual->show(screen));
     harness().stepSeconds(0.3);
-    harness().touchDown(Vec2(560, 540));
-    for (float x : {548.0f, 460.0f, 360.0f}) {
-        harness().touchMove(Vec2(x, 540));
-    }
-    harness().touchUp(Vec2(360, 540));
-    harness().stepSeconds(0.5);
+    ui_test::flickPages(harness(), 560, -1, 540);
     ASSERT_EQ(manual->getPager()->getCurrentPage(), 1);
 
     const engine::Image shot = test_support::keepSnapshot(screen, "manual_page_1");
