@@ -64,6 +64,10 @@ float PageControlLayer::getPagePositionTop() const
 
 float PageControlLayer::getPagePositionBottom() const
 {
+    // Without icons the page area ends at the view's bottom edge.
+    if (info_.pageIcons.empty()) {
+        return info_.scrollView->getPositionY();
+    }
     const SpriteEx* first = info_.pageIcons.front();
     return first->getPositionY() - first->layoutRect.size.height / 2.0f;
 }
@@ -71,9 +75,12 @@ float PageControlLayer::getPagePositionBottom() const
 void PageControlLayer::updateContentSize()
 {
     const engine::Size view = info_.scrollView->getViewSize();
-    const SpriteEx* first = info_.pageIcons.front();
-    const SpriteEx* last = info_.pageIcons.back();
-    float width = last->layoutRect.origin.x + last->layoutRect.size.width - first->layoutRect.origin.x;
+    float width = 0.0f;
+    if (!info_.pageIcons.empty()) {
+        const SpriteEx* first = info_.pageIcons.front();
+        const SpriteEx* last = info_.pageIcons.back();
+        width = last->layoutRect.origin.x + last->layoutRect.size.width - first->layoutRect.origin.x;
+    }
     if (view.width >= width) {
         width = view.width;
     }

@@ -52,7 +52,8 @@ public:
     // when the view does not page or the previous change is still moving.
     bool changePage(int delta);
     bool isLastPage() const;
-    // Top edge of the page area and bottom edge of the first icon (parent's y).
+    // Top edge of the page area and bottom edge of the first icon (parent's y);
+    // without icons the bottom is the view's bottom edge.
     float getPagePositionTop() const;
     float getPagePositionBottom() const;
     // The pager's own box: the page area and the icon row.

@@ -209,9 +209,10 @@ TEST_F(PageControlTest, CarouselSlotsWrapRoundAndNeverDivideByZero)
     }
 }
 
-TEST_F(PageControlTest, ALoopingPagerWithoutContentsReportsPageZero)
+TEST_F(PageControlTest, ALoopingPagerWithoutContentsOrIconsReportsPageZero)
 {
-    PageControlLayer* pager = addPager(0, 0, true, 1, 1);
+    PageControlLayer* pager = addPager(0, 0, true, 1, 0);
+    EXPECT_EQ(pager->getContentSize(), Size(640, 400)) << "the page area alone";
     // A page change lands beside the one slot, which wraps round nothing.
     ASSERT_TRUE(pager->changePage(1));
     harness().stepSeconds(0.2);
