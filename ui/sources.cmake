@@ -16,6 +16,9 @@ target_sources(characlock_core PRIVATE
   ui/NewIcon.cpp
   ui/NumberLayer.cpp
   ui/OptionExtend.cpp
+  ui/PageControlLayer.cpp
+  ui/PageManualLayer.cpp
+  ui/PickerLayer.cpp
   ui/PlusMinusButton.cpp
   ui/SSMenu.cpp
   ui/SSPlayerControlEx.cpp
