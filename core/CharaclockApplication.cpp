@@ -4,6 +4,7 @@
 #include "core/AppNativeSound.h"
 #include "core/FirebaseManager.h"
 #include "core/FirstScene.h"
+#include "core/ResourceSearchPaths.h"
 #include "core/SSPlatformHooks.h"
 #include "data/DataManager.h"
 #include "data/JsonTableManager.h"
@@ -76,7 +77,7 @@ bool CharaclockApplication::applicationDidFinishLaunching()
     DataManager::_displayMode = variant;
 
     auto* files = engine::FileUtils::getInstance();
-    for (const char* path : kSearchPaths) {
+    for (const std::string& path : resourceSearchPaths()) {
         files->addSearchPath(path);
     }
     engine::AnimationKit::initPlatform();

@@ -13,10 +13,6 @@ public:
     static constexpr float kFrameInterval = 0.016666668f;
     static constexpr float kDesignWidth = 640.0f;
     static constexpr float kDesignHeight = 960.0f;
-    // Appended behind the resource root, in this order.
-    static constexpr const char* kSearchPaths[] = {"image/",      "image/in_bg/", "image/in_character/", "json/",
-                                                   "json/scene/", "json/script/", "json/download/",      "sample/",
-                                                   "text/",       "text/about/"};
     static constexpr const char* kBackgroundEvent = "CALL_EVENT_BACKGROUND";
     static constexpr const char* kForegroundEvent = "CALL_EVENT_FOREGROUND";
 

@@ -9,11 +9,14 @@
 #include "core/CharaclockApplication.h"
 #include "core/FirstScene.h"
 #include "core/SSPlatformHooks.h"
+#include "data/DataManager.h"
+#include "engine/base/DeviceClock.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/base/Scene.h"
-#include "engine/base/SingletonRegistry.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/files/FileUtils.h"
+#include "save/SaveManager.h"
 #include "tests/support/FakeAndroidClass.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SystemSingletons.h"
@@ -58,7 +61,6 @@ protected:
         android_desktop::DeviceTrace::clear();
         SSResetTextureSlots();
         Director::destroyInstance();
-        engine::SingletonRegistry::releaseAll();
         GLView::setDefaultFrameSize({640, 960});
     }
 
@@ -115,7 +117,8 @@ TEST_F(LaunchTest, LaunchCreatesTheViewSetsTheFrameLoopAndRunsTheFirstScene)
               (std::vector<int>{8, 8, 8, 8, 24, 8}));
 
     std::vector<std::string> expected{test_support::resourceDir()};
-    for (const char* path : CharaclockApplication::kSearchPaths) {
+    for (const char* path : {"image/", "image/in_bg/", "image/in_character/", "json/", "json/scene/", "json/script/",
+                             "json/download/", "sample/", "text/", "text/about/"}) {
         expected.push_back(test_support::resourceDir() + path);
     }
     EXPECT_EQ(engine::FileUtils::getInstance()->getSearchPaths(), expected);
