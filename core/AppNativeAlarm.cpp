@@ -9,6 +9,13 @@
 
 namespace {
 
+// For the trace: "wake-up alarm (kind 0)".
+std::string kindName(int kind)
+{
+    static const char* const names[] = {"wake-up", "going-out", "bedtime"};
+    return std::string(kind >= 0 && kind <= 2 ? names[kind] : "unknown") + " alarm (kind " + std::to_string(kind) + ")";
+}
+
 const std::string& alarmClass()
 {
     static const std::string path = AppNativePlatform::androidClassPath("AppNativeAlarmAndroid");
@@ -77,7 +84,7 @@ bool AppNativeAlarm::setAlarm(int kind, int hour, int minute, int snooze, const 
                           AlarmCommon::checkWeek(weekMask, 9), group);
     char when[8];
     std::snprintf(when, sizeof when, "%02d:%02d", hour, minute);
-    AppTrace::emit("alarm", "kind " + std::to_string(kind) + " at " + when + ", voice \""
+    AppTrace::emit("alarm", kindName(kind) + " at " + when + ", voice \""
                                 + (voice != nullptr ? voice : "") + "\" "
                                 + (set ? "handed to the Android part" : "refused by the Android part"));
     return set;
@@ -233,8 +240,7 @@ AlarmCallback* AppNativeAlarm::getAlarmCallback()
 
 void AppNativeAlarm::callOnAlarm(int kind, const std::string& voice, bool flag)
 {
-    AppTrace::emit("alarm", std::string(flag ? "snooze" : "alarm") + " of kind " + std::to_string(kind)
-                                + " reached the system, voice \"" + voice + "\""
+    AppTrace::emit("alarm", kindName(kind) + (flag ? " snooze" : "") + " reached the system, voice \"" + voice + "\""
                                 + (_alarmCallback != nullptr ? "" : " (no screen listens)"));
     if (_alarmCallback != nullptr) {
         _alarmCallback->onAlarm(kind, voice, flag);
