@@ -48,7 +48,6 @@ DesktopRunner::~DesktopRunner()
     // The application object releases the alarm and voice bridges; on a phone the
     // rest lives to the end of the process and is released here.
     releaseHeldApplication();
-    SaveFileUtil::setRenameStep({});
     Util::setAppliVersionSource({});
     ZipReader::clearCache();
     // The desktop Android part stops its voices and its alarm clock while the
