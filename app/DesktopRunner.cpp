@@ -1,54 +1,31 @@
-// The launch of the desktop run: the services in launch order, then the script.
+// The desktop run: the platform's part, the launch through the application object,
+// then the script.
 #include "app/DesktopRunner.h"
 
 #include "android/AndroidDesktop.h"
 #include "android/AppNativeAlarmAndroid.h"
 #include "android/AppNativeSoundAndroid.h"
 #include "android/ContentServer.h"
-#include "core/AppNativeSound.h"
-#include "core/DownloadManager.h"
-#include "core/FirebaseManager.h"
-#include "core/ResourceSearchPaths.h"
+#include "core/AppTrace.h"
+#include "core/CharaclockApplication.h"
 #include "core/SSPlatformHooks.h"
-#include "core/SoundManager.h"
-#include "core/ZipReader.h"
 #include "core/Util.h"
-#include "data/DataManager.h"
-#include "data/LoginBonusManager.h"
-#include "data/JsonTableManager.h"
-#include "engine/animation/AnimationKit.h"
+#include "core/ZipReader.h"
 #include "engine/base/DeviceClock.h"
 #include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/base/SingletonRegistry.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/files/FileUtils.h"
-#include "engine/base/GLView.h"
-#include "engine/base/Log.h"
-#include "engine/platform/PlatformCall.h"
-#include "engine/base/SingletonRegistry.h"
-#include "save/SVCostume.h"
-#include "save/SVFirstFlag.h"
-#include "save/SVGame.h"
-#include "save/SVLoginBonus.h"
-#include "save/SVNewFlag.h"
-#include "save/SVOption.h"
-#include "save/SVSituation.h"
-#include "save/SaveManager.h"
+#include "save/SaveFileUtil.h"
 
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
-#include <iterator>
 
 namespace desktop_app {
 namespace {
-
-constexpr const char* kVariantNames[] = {"640x1136", "640x1024", "640x960", "640x853", "640x1386"};
-
-std::string sizeText(const engine::Size& size)
-{
-    return std::to_string(std::lround(size.width)) + "x" + std::to_string(std::lround(size.height));
-}
 
 std::string withSlash(std::string dir)
 {
@@ -60,26 +37,17 @@ std::string withSlash(std::string dir)
 
 } // namespace
 
-void DesktopAlarmListener::onAlarm(int kind, std::string voice, bool flag)
-{
-    trace_.line("alarm", "notice reached the system: kind " + std::to_string(kind) + ", voice \"" + voice + "\""
-                             + (flag ? ", snooze" : ""));
-}
-
-void DesktopAlarmListener::onReceiveResumeAlarm()
-{
-    trace_.line("alarm", "the app was opened from an alarm");
-}
-
-DesktopRunner::DesktopRunner(RunOptions options, std::ostream& out)
-    : options_(std::move(options)), trace_(out), alarmListener_(trace_)
+DesktopRunner::DesktopRunner(RunOptions options, std::ostream& out) : options_(std::move(options)), trace_(out)
 {
 }
 
 DesktopRunner::~DesktopRunner()
 {
-    AppNativeAlarm::clearAlarmCallback(&alarmListener_);
-    SaveFileUtil::setRenameStep({});
+    traceTo(false);
+    shownScene_.reset();
+    // The application object releases the alarm and voice bridges; on a phone the
+    // rest lives to the end of the process and is released here.
+    releaseHeldApplication();
     Util::setAppliVersionSource({});
     ZipReader::clearCache();
     // The desktop Android part stops its voices and its alarm clock while the
@@ -95,25 +63,6 @@ DesktopRunner::~DesktopRunner()
     // Whatever stopping the server touched again.
     engine::SingletonRegistry::releaseAll();
     engine::Log::setSink({});
-}
-
-int DesktopRunner::screenVariant(const engine::Size& frame)
-{
-    const float ratio = frame.height / frame.width;
-    const double wide = ratio;
-    if (wide >= 2.16) {
-        return 4;
-    }
-    if (wide >= 1.77) {
-        return 0;
-    }
-    if (wide >= 1.59) {
-        return 1;
-    }
-    if (wide >= 1.49) {
-        return 2;
-    }
-    return 3;
 }
 
 bool DesktopRunner::prepare()
@@ -173,8 +122,25 @@ bool DesktopRunner::prepare()
 
     // The running version the save data records; on a phone the package's.
     Util::setAppliVersionSource([] { return std::string(CHARACLOCK_VERSION_NAME); });
+    traceTo(true);
+    return true;
+}
 
-    // Every write of the save file passes here last; the trace shows it.
+void DesktopRunner::traceTo(bool on)
+{
+    if (!on) {
+        AppTrace::setSink({});
+        SaveFileUtil::setRenameStep({});
+        return;
+    }
+    AppTrace::setSink([this](const std::string& topic, const std::string& text) {
+        if (topic == "download") {
+            traceDownload(text);
+        } else {
+            trace_.line(topic, text);
+        }
+    });
+    // Every write of the save file passes here last.
     SaveFileUtil::setRenameStep([this](const std::string& from, const std::string& to) {
         const bool ok = engine::FileUtils::getInstance()->renameFile(from, to);
         if (std::filesystem::path(to).filename() == SaveFileUtil::kScrambledFileName) {
@@ -188,105 +154,55 @@ bool DesktopRunner::prepare()
         }
         return ok;
     });
-    return true;
 }
 
-bool DesktopRunner::boot()
+void DesktopRunner::traceDownload(const std::string& text)
 {
-    engine::Director* director = engine::Director::getInstance();
-    if (director->getOpenGLView() == nullptr) {
-        engine::GLView* view = engine::GLView::createWithFrameSize("main_view", options_.frame);
-        if (view == nullptr) {
-            trace_.fail("launch", "no view of " + sizeText(options_.frame));
-            return false;
+    // Progress comes many times a second; a person reads it in tenths.
+    const std::string progress = "progress ";
+    if (text.rfind(progress, 0) == 0) {
+        const int tenth = std::atoi(text.c_str() + progress.size()) / 10;
+        if (tenth == progressTenth_) {
+            return;
         }
-        director->setOpenGLView(view);
-    }
-    director->setDisplayStats(false);
-    director->setAnimationInterval(kFrameInterval);
-    FirebaseManager::init();
-
-    engine::GLView* view = director->getOpenGLView();
-    const int variant = screenVariant(view->getFrameSize());
-    view->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::FIXED_WIDTH);
-    DataManager::_displayMode = variant;
-    trace_.line("launch", "view \"" + view->getViewName() + "\" " + sizeText(view->getFrameSize())
-                              + " px, design " + sizeText(view->getDesignResolutionSize())
-                              + " (fixed width), screen variant " + std::to_string(variant) + " ("
-                              + kVariantNames[variant] + "), 60 frames per second");
-
-    auto* files = engine::FileUtils::getInstance();
-    for (const std::string& path : resourceSearchPaths()) {
-        files->addSearchPath(path);
-    }
-    trace_.line("launch", std::to_string(files->getSearchPaths().size()) + " search paths, the resource root first");
-
-    engine::AnimationKit::initPlatform();
-    SSInstallPlatformHooks();
-
-    AppNativeAlarm::getInstance();
-    const std::size_t holidays = android_desktop::AppNativeAlarmAndroid::scheduler().holidays().size();
-    if (holidays == 0) {
-        trace_.fail("launch", "alarm bridge: the Android part knows no public holiday (no holiday table)");
+        progressTenth_ = tenth;
     } else {
-        trace_.line("launch", "alarm bridge: holiday table handed to the Android part, " + std::to_string(holidays)
-                                  + " public holidays");
+        progressTenth_ = -1;
     }
-    AppNativeSound::getInstance();
-    trace_.line("launch", "voice bridge ready");
+    trace_.line("download", text);
+}
 
-    // Layout tables of screens not built yet are shipped empty; the master data
-    // must be there, since every later step reads it.
-    JsonTableManager* tables = JsonTableManager::getInstance();
-    int filled = 0;
-    for (int type = 0; type <= JsonTableManager::COSTUME_UNLOCK_TABLE; ++type) {
-        const picojson::object* table = tables->getJsonObject(static_cast<JsonTableManager::JsonType>(type));
-        filled += table != nullptr && !table->empty() ? 1 : 0;
-    }
-    const picojson::object* master = tables->getJsonObject(JsonTableManager::RELATIVE_TABLE);
-    if (master == nullptr || master->empty()) {
-        trace_.fail("launch", "the master data (relative_table.json) is missing or unreadable");
-        return false;
-    }
-    trace_.line("launch", "JSON tables loaded, " + std::to_string(filled) + " of "
-                              + std::to_string(JsonTableManager::COSTUME_UNLOCK_TABLE + 1) + " with content");
-
-    SaveManager* save = SaveManager::getInstance();
-    if (!DataManager::getInstance()->init()) {
-        trace_.fail("launch", "the event tables did not load");
-        return false;
-    }
-    trace_.line("launch", "event tables loaded");
-
+bool DesktopRunner::launch()
+{
     const std::string saveFile = SaveFileUtil::getSaveDirectory() + SaveFileUtil::kScrambledFileName;
-    const bool hadFile = files->isFileExist(saveFile);
-    trace_.line("launch", hadFile ? "save file found: " + saveFile : "no save file yet: starting from the defaults");
-    if (!save->init()) {
-        trace_.fail("launch", "the save data could not be written back after start-up");
+    trace_.line("launch", engine::FileUtils::getInstance()->isFileExist(saveFile)
+                              ? "save file found: " + saveFile
+                              : "no save file yet: starting from the defaults");
+    appStartupEntry(nullptr);
+    CharaclockApplication* app = heldApplication();
+    app->setFrameSize(options_.frame);
+    if (!app->launch()) {
+        trace_.fail("launch", "the launch callback reported a failure");
+        return false;
     }
-    const engine::ValueVector* charas = save->getSaveMapArray("base_characters");
-    engine::ValueMap* info = save->getSaveMapDic("appli_info");
-    trace_.line("launch", "save data ready: version " + (info != nullptr ? save->getStrValue(*info, "version_name") : "")
-                              + ", "
-                              + std::to_string(charas != nullptr ? charas->size() : 0) + " character records");
-
-    FirebaseManager::sendAppliBoot();
-    trace_.drainDevice();
-    trace_.line("launch", "the first screen (splash) and the screens after it are not built yet; what runs so far:");
-    return true;
+    engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
+    for (const char* name : {CharaclockApplication::kBackgroundEvent, CharaclockApplication::kForegroundEvent}) {
+        events->addCustomEventListener(name, [this, name](engine::EventCustom*) {
+            trace_.line("app", std::string(name) + " posted");
+        });
+    }
+    showLaunch();
+    return trace_.failures() == 0;
 }
 
 int DesktopRunner::run(const RunScript& script)
 {
-    if (!prepare() || !boot()) {
+    if (!prepare() || !launch()) {
         trace_.line("run", "stopped after a failed launch step");
         return 1;
     }
-    booted_ = true;
     showState();
-    startHomeMusic();
-    playBootEvent();
-    showSampleScreen();
+    stepFrame();
     for (const RunScript::Step& step : script.steps()) {
         trace_.line("script", "line " + std::to_string(step.line) + ": " + step.text);
         if (!runStep(step)) {
@@ -323,6 +239,21 @@ bool DesktopRunner::runStep(const RunScript::Step& step)
     case Kind::Snapshot:
         takeSnapshot(step.path);
         break;
+    case Kind::Tap:
+        tap({step.x, step.y});
+        break;
+    case Kind::TapButton:
+        tapButton(step.words);
+        break;
+    case Kind::Back:
+        pressBack();
+        break;
+    case Kind::ExpectScreen:
+        expectScreen(step.words);
+        break;
+    case Kind::ExpectText:
+        expectText(step.words);
+        break;
     }
     trace_.drainDevice();
     return trace_.failures() == failuresBefore;
@@ -330,52 +261,42 @@ bool DesktopRunner::runStep(const RunScript::Step& step)
 
 void DesktopRunner::setBackground(bool background)
 {
-    if (background == background_) {
-        trace_.line("app", background ? "already in the background" : "already in the foreground");
-        return;
-    }
-    background_ = background;
-    engine::Director* director = engine::Director::getInstance();
+    const bool already = background == CharaclockApplication::isInBackground();
     if (background) {
-        director->stopAnimation();
+        heldApplication()->enterBackground();
     } else {
-        director->startAnimation();
+        heldApplication()->enterForeground();
     }
-    const char* event = background ? "CALL_EVENT_BACKGROUND" : "CALL_EVENT_FOREGROUND";
-    director->getEventDispatcher()->dispatchCustomEvent(event);
-    trace_.line("app", std::string(background ? "to the background: frame loop stopped" : "to the foreground: frame loop running")
-                           + ", " + event + " posted");
+    const bool running = engine::Director::getInstance()->isAnimating();
+    trace_.line("app", std::string(already ? "already in the " : "to the ") + (background ? "background" : "foreground")
+                           + (already ? ", nothing posted" : "") + "; frame loop " + (running ? "running" : "stopped"));
 }
 
 void DesktopRunner::stepFrame()
 {
-    engine::Director::getInstance()->mainLoop();
-    if (background_) {
+    heldApplication()->stepFrame();
+    if (!engine::Director::getInstance()->isAnimating()) {
         // The Android part's alarms ring while the app is paused; the system hears
         // of it when its frame loop runs again.
         android_desktop::AppNativeAlarmAndroid::update();
     }
+    watchScreen();
     trace_.drainDevice();
+}
+
+void DesktopRunner::stepFrames(int count)
+{
+    for (int i = 0; i < count; ++i) {
+        stepFrame();
+    }
 }
 
 void DesktopRunner::stepSeconds(double seconds)
 {
-    const auto frames = static_cast<long>(std::ceil(seconds / kFrameInterval - 1e-6));
+    const auto frames = static_cast<long>(std::ceil(seconds / CharaclockApplication::kFrameInterval - 1e-6));
     for (long i = 0; i < frames; ++i) {
         stepFrame();
     }
-}
-
-bool DesktopRunner::stepUntil(const std::function<bool()>& done, double maxSeconds)
-{
-    const auto frames = static_cast<long>(std::ceil(maxSeconds / kFrameInterval));
-    for (long i = 0; i < frames; ++i) {
-        if (done()) {
-            return true;
-        }
-        stepFrame();
-    }
-    return done();
 }
 
 } // namespace desktop_app

@@ -3,13 +3,12 @@
 #include "app/RunOptions.h"
 #include "app/RunScript.h"
 #include "app/TraceLog.h"
-#include "core/AppNativeAlarm.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Scene.h"
 #include "engine/base/Types.h"
 
-#include <functional>
 #include <memory>
 #include <ostream>
-#include <picojson.h>
 #include <string>
 
 namespace android_desktop {
@@ -18,31 +17,19 @@ class ContentServer;
 
 namespace desktop_app {
 
-// Prints the alarm notices that reach the system through its native entry
-// points, in place of the screens that will take them.
-class DesktopAlarmListener : public AlarmCallback {
-public:
-    explicit DesktopAlarmListener(TraceLog& trace) : trace_(trace) {}
-    void onAlarm(int kind, std::string voice, bool flag) override;
-    void onReceiveResumeAlarm() override;
-
-private:
-    TraceLog& trace_; // owned by the runner, which outlives the listener
-};
-
-// The desktop run: boots the system's services headless in launch order as far
-// as they are built, shows what a person would see and hear so far, then plays
-// the script on the virtual clock (60 frames per second).
+// The desktop run: plays the platform's part (the resource root, the writable
+// directory, the desktop Android part, the content server), starts the system
+// through its application object, plays the script on the virtual clock (60
+// frames per second) and prints what a person would see and hear.
 class DesktopRunner {
 public:
-    static constexpr float kFrameInterval = 0.016666668f;
-    static constexpr float kDesignWidth = 640.0f;
-    static constexpr float kDesignHeight = 960.0f;
-    // The longest a voice may take to end before the run gives up on it.
-    static constexpr double kVoiceTimeoutSeconds = 60.0;
+    // The script a run without one plays: the first start of a new user, as far as
+    // the screens are built.
+    static constexpr const char* kFirstStartScript = "wait 2\n"
+                                                     "expect-screen WidgetSample\n";
 
     DesktopRunner(RunOptions options, std::ostream& out);
-    // Releases everything the run created, in the reverse order of the launch.
+    // Releases everything the run created.
     ~DesktopRunner();
     DesktopRunner(const DesktopRunner&) = delete;
     DesktopRunner& operator=(const DesktopRunner&) = delete;
@@ -50,37 +37,39 @@ public:
     // The whole run; the process exit code (0 done, 1 a step failed).
     int run(const RunScript& script);
 
-    // The screen variant 0-4 of a frame size, from its height-to-width ratio in
-    // single precision compared against the double thresholds.
-    static int screenVariant(const engine::Size& frame);
-
 private:
     bool prepare();
-    bool boot();
+    void traceTo(bool on);
+    bool launch();
+    void showLaunch();
     void showState();
     void showLoginBonus();
-    void startHomeMusic();
-    void playBootEvent();
-    void playEventVoices(const picojson::object& row);
     bool runStep(const RunScript::Step& step);
     void registerAlarm(int kind, int hour, int minute);
     void setBackground(bool background);
-    // Runs the widget kit's sample screen, the screen until the real ones are built.
-    void showSampleScreen();
+
+    // What the person does and checks on the screen.
+    void tap(const engine::Vec2& design);
+    void tapButton(const std::string& caption);
+    void pressBack();
+    void expectScreen(const std::string& name);
+    void expectText(const std::string& text);
     // Writes the running scene's whole screen to a PNG file; a failed step without one.
     void takeSnapshot(const std::string& path);
 
+    // One frame, then the screen entered and what the Android part did.
     void stepFrame();
+    void stepFrames(int count);
     void stepSeconds(double seconds);
-    // Steps until done() holds; false when it did not within the time.
-    bool stepUntil(const std::function<bool()>& done, double maxSeconds);
+    void watchScreen();
+    void traceDownload(const std::string& text);
 
     RunOptions options_;
     TraceLog trace_;
     std::unique_ptr<android_desktop::ContentServer> contentServer_;
-    DesktopAlarmListener alarmListener_;
-    bool background_ = false;
-    bool booted_ = false;
+    engine::RefPtr<engine::Scene> shownScene_;
+    std::string screen_;
+    int progressTenth_ = -1; // the last download progress shown, in tenths
 };
 
 } // namespace desktop_app

@@ -1,29 +1,100 @@
-// The screen of the desktop run: the widget kit's sample screen stands in for the
-// screens not built yet, and a script's "snapshot" line writes the whole screen.
+// The screen of the desktop run: which screen is showing, what a person does on
+// it (through the view, as a finger and the back key would) and what they check.
 #include "app/DesktopRunner.h"
 
+#include "app/ScreenProbe.h"
+#include "core/FirstScene.h"
 #include "engine/base/Director.h"
+#include "engine/base/GLView.h"
 #include "engine/base/Scene.h"
+#include "engine/base/TransitionScene.h"
 #include "engine/render/Snapshot.h"
-#include "ui/WidgetSampleLayer.h"
+#include "engine/text/Label.h"
 
+#include <cstdio>
 #include <filesystem>
 
 namespace desktop_app {
+namespace {
 
-void DesktopRunner::showSampleScreen()
+// A finger rests this long on the glass.
+constexpr int kTapFrames = 3;
+
+std::string pointText(const engine::Vec2& point)
 {
-    engine::Scene* scene = engine::Scene::create();
-    WidgetSampleLayer* sample = WidgetSampleLayer::create();
-    if (scene == nullptr || sample == nullptr) {
-        trace_.fail("screen", "the widget kit's sample screen could not be built from layout_common \"widget_sample\"");
+    char text[48];
+    std::snprintf(text, sizeof text, "%.0f, %.0f", point.x, point.y);
+    return text;
+}
+
+} // namespace
+
+void DesktopRunner::watchScreen()
+{
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (scene == nullptr || scene == shownScene_.get() || dynamic_cast<engine::TransitionScene*>(scene) != nullptr) {
         return;
     }
-    sample->onTap = [this](const std::string& name) { trace_.line("screen", "tapped \"" + name + "\""); };
-    scene->addChild(sample);
-    engine::Director::getInstance()->runWithScene(scene);
+    // Held, so that a new screen never takes the old one's address unseen.
+    shownScene_.reset(scene);
+    screen_ = ScreenProbe::screenName(scene);
+    trace_.line("screen", "entered " + screen_
+                              + (screen_ == kFirstSceneName ? " (the widget kit's sample screen stands in for the splash)"
+                                                            : ""));
+}
+
+void DesktopRunner::tap(const engine::Vec2& design)
+{
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    // Script points are from the top-left corner, as in the layouts and snapshots.
+    const engine::Vec2 engineSpace(design.x, view->getVisibleSize().height - design.y);
+    const engine::Vec2 pixel = view->designToFramePixels(engineSpace);
+    view->handleTouchesBegin({{0, pixel.x, pixel.y}});
+    stepFrames(kTapFrames);
+    view->handleTouchesEnd({{0, pixel.x, pixel.y}});
     stepFrame();
-    trace_.line("screen", "the widget kit's sample screen (layout_common \"widget_sample\") stands in for the screens");
+}
+
+void DesktopRunner::tapButton(const std::string& caption)
+{
+    engine::Label* label = ScreenProbe::topLabel(engine::Director::getInstance()->getRunningScene(), caption);
+    if (label == nullptr) {
+        trace_.fail("input", "no button captioned \"" + caption + "\" on " + screen_);
+        return;
+    }
+    const engine::Vec2 centre = ScreenProbe::screenCentre(label);
+    const float height = engine::Director::getInstance()->getVisibleSize().height;
+    const engine::Vec2 design(centre.x, height - centre.y);
+    trace_.line("input", "tap \"" + caption + "\" at " + pointText(design));
+    tap(design);
+}
+
+void DesktopRunner::pressBack()
+{
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    view->handleKeyEvent(engine::EventKeyboard::KeyCode::KEY_BACK, true);
+    view->handleKeyEvent(engine::EventKeyboard::KeyCode::KEY_BACK, false);
+    stepFrame();
+}
+
+void DesktopRunner::expectScreen(const std::string& name)
+{
+    if (screen_ != name) {
+        trace_.fail("expect", "the screen is " + (screen_.empty() ? std::string("none") : screen_) + ", not " + name);
+        return;
+    }
+    trace_.line("expect", "the screen is " + name);
+}
+
+void DesktopRunner::expectText(const std::string& text)
+{
+    for (engine::Label* label : ScreenProbe::shownLabels(engine::Director::getInstance()->getRunningScene())) {
+        if (label->getString().find(text) != std::string::npos) {
+            trace_.line("expect", "shown: \"" + label->getString() + "\"");
+            return;
+        }
+    }
+    trace_.fail("expect", "no text with \"" + text + "\" is shown on " + screen_);
 }
 
 void DesktopRunner::takeSnapshot(const std::string& path)

@@ -29,6 +29,17 @@ bool digitsAt(const std::string& text, std::size_t from, std::size_t count, int*
     return wholeNumber(text.substr(from, count), out);
 }
 
+bool designPoint(const std::string& text, float* out)
+{
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || !(value >= 0.0) || value > RunScript::kMaxDesignPoint) {
+        return false;
+    }
+    *out = static_cast<float>(value);
+    return true;
+}
+
 bool parseClock(const std::string& text, int* hour, int* minute)
 {
     return text.size() == 5 && text[2] == ':' && digitsAt(text, 0, 2, hour) && digitsAt(text, 3, 2, minute)
@@ -68,12 +79,30 @@ bool RunScript::parseLocalTime(const std::string& text, int64_t* millis)
     return true;
 }
 
+bool RunScript::parseWordsLine(const std::string& command, const std::string& rest, Step* step, std::string* why)
+{
+    using Kind = Step::Kind;
+    const Kind kind = command == "tap-button" ? Kind::TapButton
+        : command == "expect-screen"          ? Kind::ExpectScreen
+                                              : Kind::ExpectText;
+    if (rest.empty()) {
+        *why = "expected \"" + command + (kind == Kind::ExpectScreen ? " NAME\"" : " TEXT\"");
+        return false;
+    }
+    step->kind = kind;
+    step->words = rest;
+    return true;
+}
+
 bool RunScript::parseLine(const std::string& line, Step* step, std::string* why)
 {
     std::istringstream words(line);
     std::string command;
     std::vector<std::string> args;
     words >> command;
+    if (command == "tap-button" || command == "expect-screen" || command == "expect-text") {
+        return parseWordsLine(command, Util::stringTrim(line.substr(command.size())), step, why);
+    }
     for (std::string word; words >> word;) {
         args.push_back(word);
     }
@@ -146,7 +175,27 @@ bool RunScript::parseLine(const std::string& line, Step* step, std::string* why)
         step->path = path;
         return true;
     }
-    *why = "unknown command \"" + command + "\" (wait, time, alarm, background, foreground, snapshot)";
+    if (command == "tap") {
+        if (!arguments(2, "tap X Y")) {
+            return false;
+        }
+        if (!designPoint(args[0], &step->x) || !designPoint(args[1], &step->y)) {
+            *why = "X and Y are design points, 0 to " + std::to_string(int(kMaxDesignPoint));
+            return false;
+        }
+        step->kind = Kind::Tap;
+        return true;
+    }
+    if (command == "back") {
+        if (!arguments(0, "back")) {
+            return false;
+        }
+        step->kind = Kind::Back;
+        return true;
+    }
+    *why = "unknown command \"" + command
+        + "\" (wait, time, alarm, background, foreground, snapshot, tap, tap-button, back, expect-screen, "
+          "expect-text)";
     return false;
 }
 

@@ -12,11 +12,19 @@ namespace desktop_app {
 //   alarm KIND HH:MM      register alarm KIND (0 wake-up, 1 going out, 2 bedtime), every day
 //   background | foreground   the app is paused / resumed
 //   snapshot FILE.png     write the whole screen as it is now to a PNG file
+//   tap X Y               a finger taps the screen at design point X, Y (origin top-left,
+//                         y down, as in the layouts and the snapshots)
+//   tap-button TEXT       taps the button captioned TEXT on the top screen or dialog
+//   back                  the back key
+//   expect-screen NAME    the run fails unless the screen NAME is showing
+//   expect-text TEXT      the run fails unless a text containing TEXT is shown
 // Blank lines and lines starting with "#" are skipped.
 class RunScript {
 public:
     struct Step {
-        enum class Kind { Wait, Time, Alarm, Background, Foreground, Snapshot };
+        enum class Kind {
+            Wait, Time, Alarm, Background, Foreground, Snapshot, Tap, TapButton, Back, ExpectScreen, ExpectText
+        };
         Kind kind = Kind::Wait;
         int line = 0;
         std::string text; // the line as written, trimmed
@@ -26,10 +34,15 @@ public:
         int hour = 0;
         int minute = 0;
         std::string path; // snapshot: the PNG file, as written
+        float x = 0.0f;   // tap: design points from the top-left corner
+        float y = 0.0f;
+        std::string words; // tap-button, expect-screen, expect-text: the rest of the line
     };
 
     // The longest wait one line may ask for.
     static constexpr double kMaxWaitSeconds = 24.0 * 60.0 * 60.0;
+    // Taps beyond this are off any screen.
+    static constexpr double kMaxDesignPoint = 4096.0;
 
     // Replaces the steps; false, steps unchanged, with the first bad line in *error.
     bool parse(const std::string& text, std::string* error);
@@ -43,6 +56,8 @@ public:
 
 private:
     static bool parseLine(const std::string& line, Step* step, std::string* why);
+    // Commands whose argument is the rest of the line, spaces included.
+    static bool parseWordsLine(const std::string& command, const std::string& rest, Step* step, std::string* why);
 
     std::vector<Step> steps_;
 };

@@ -28,7 +28,12 @@ void TraceLog::line(const std::string& topic, const std::string& text)
 
 void TraceLog::print(const std::string& topic, const std::string& text)
 {
-    out_ << stamp() << ' ' << topic << ": " << text << '\n';
+    // One line per thing: a text shown on two lines is joined with " / ".
+    std::string flat = text;
+    for (std::size_t at = flat.find('\n'); at != std::string::npos; at = flat.find('\n', at)) {
+        flat.replace(at, 1, " / ");
+    }
+    out_ << stamp() << ' ' << topic << ": " << flat << '\n';
     out_.flush();
 }
 

@@ -17,8 +17,12 @@ int main(int argc, char** argv)
         std::cout << desktop_app::RunOptions::usage();
         return 0;
     }
+    // Every line is checked before anything runs.
     desktop_app::RunScript script;
-    if (!options.scriptPath.empty() && !script.load(options.scriptPath, &error)) {
+    const bool parsed = options.scriptPath.empty()
+        ? script.parse(desktop_app::DesktopRunner::kFirstStartScript, &error)
+        : script.load(options.scriptPath, &error);
+    if (!parsed) {
         std::cerr << "characlock: " << error << "\n";
         return 2;
     }

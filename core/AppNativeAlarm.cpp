@@ -2,9 +2,19 @@
 
 #include "alarm/AlarmCommon.h"
 #include "core/AppNativePlatform.h"
+#include "core/AppTrace.h"
 #include "engine/files/FileUtils.h"
 
+#include <cstdio>
+
 namespace {
+
+// For the trace: "wake-up alarm (kind 0)".
+std::string kindName(int kind)
+{
+    static const char* const names[] = {"wake-up", "going-out", "bedtime"};
+    return std::string(kind >= 0 && kind <= 2 ? names[kind] : "unknown") + " alarm (kind " + std::to_string(kind) + ")";
+}
 
 const std::string& alarmClass()
 {
@@ -68,10 +78,16 @@ std::string AppNativeAlarm::getAlarmHowManyDate(int hour, int minute, int weekMa
 bool AppNativeAlarm::setAlarm(int kind, int hour, int minute, int snooze, const char* voice, int weekMask, int group,
                               int volume)
 {
-    return call(false, "setAlarm", "(IIIILjava/lang/String;IIZZZI)Z", kind, hour, minute, snooze,
-                voice, volume, AlarmCommon::convOneWeek(weekMask),
-                AlarmCommon::checkWeek(weekMask, 7), AlarmCommon::checkWeek(weekMask, 8),
-                AlarmCommon::checkWeek(weekMask, 9), group);
+    const bool set = call(false, "setAlarm", "(IIIILjava/lang/String;IIZZZI)Z", kind, hour, minute, snooze,
+                          voice, volume, AlarmCommon::convOneWeek(weekMask),
+                          AlarmCommon::checkWeek(weekMask, 7), AlarmCommon::checkWeek(weekMask, 8),
+                          AlarmCommon::checkWeek(weekMask, 9), group);
+    char when[8];
+    std::snprintf(when, sizeof when, "%02d:%02d", hour, minute);
+    AppTrace::emit("alarm", kindName(kind) + " at " + when + ", voice \""
+                                + (voice != nullptr ? voice : "") + "\" "
+                                + (set ? "handed to the Android part" : "refused by the Android part"));
+    return set;
 }
 
 bool AppNativeAlarm::setSnoozeAlarm(int kind, int minutes)
@@ -224,6 +240,8 @@ AlarmCallback* AppNativeAlarm::getAlarmCallback()
 
 void AppNativeAlarm::callOnAlarm(int kind, const std::string& voice, bool flag)
 {
+    AppTrace::emit("alarm", kindName(kind) + (flag ? " snooze" : "") + " reached the system, voice \"" + voice + "\""
+                                + (_alarmCallback != nullptr ? "" : " (no screen listens)"));
     if (_alarmCallback != nullptr) {
         _alarmCallback->onAlarm(kind, voice, flag);
     }
@@ -231,6 +249,7 @@ void AppNativeAlarm::callOnAlarm(int kind, const std::string& voice, bool flag)
 
 void AppNativeAlarm::callOnReceiveResumeAlarm()
 {
+    AppTrace::emit("alarm", "the app was opened from an alarm");
     if (_alarmCallback != nullptr) {
         _alarmCallback->onReceiveResumeAlarm();
     }

@@ -1,6 +1,7 @@
 #include "core/AppNativeDownload.h"
 
 #include "core/AppNativePlatform.h"
+#include "core/AppTrace.h"
 #include "core/Util.h"
 #include "save/SaveManager.h"
 
@@ -129,6 +130,8 @@ std::string AppNativeDownload::getDownloadFileNamesAtResourceDownloadPath()
 
 void AppNativeDownload::callOnGetFileListEnd(int result, const std::string& date)
 {
+    AppTrace::emit("download", result == -1 ? std::string("file list unreachable")
+                                            : "file list fetched" + (date.empty() ? "" : ", server date " + date));
     if (DownloadCallback* callback = getDownloadCallBack()) {
         callback->onGetFileListEnd(result, date);
     }
@@ -136,6 +139,7 @@ void AppNativeDownload::callOnGetFileListEnd(int result, const std::string& date
 
 void AppNativeDownload::callOnDownloadSuccess()
 {
+    AppTrace::emit("download", "done");
     if (DownloadCallback* callback = getDownloadCallBack()) {
         callback->onDownloadSuccess();
     }
@@ -143,6 +147,7 @@ void AppNativeDownload::callOnDownloadSuccess()
 
 void AppNativeDownload::callOnDownloadCancel()
 {
+    AppTrace::emit("download", "cancelled");
     if (DownloadCallback* callback = getDownloadCallBack()) {
         callback->onDownloadCancel();
     }
@@ -150,6 +155,7 @@ void AppNativeDownload::callOnDownloadCancel()
 
 void AppNativeDownload::callOnDownloadState(int state)
 {
+    AppTrace::emit("download", "stopped, state " + std::to_string(state));
     if (DownloadCallback* callback = getDownloadCallBack()) {
         callback->onDownloadStateCallback(static_cast<State>(state));
     }
@@ -157,6 +163,7 @@ void AppNativeDownload::callOnDownloadState(int state)
 
 void AppNativeDownload::callOnDownloadProgress(float progress)
 {
+    AppTrace::emit("download", "progress " + std::to_string(static_cast<int>(progress * 100.0f)) + "%");
     if (DownloadCallback* callback = getDownloadCallBack()) {
         callback->onDownloadProgress(progress);
     }

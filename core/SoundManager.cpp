@@ -1,6 +1,7 @@
 #include "core/SoundManager.h"
 
 #include "core/AppNativePlatform.h"
+#include "core/AppTrace.h"
 #include "core/Util.h"
 #include "engine/audio/BackgroundMusicPlayer.h"
 #include "engine/files/FileUtils.h"
@@ -165,6 +166,7 @@ bool SoundManager::playBGM(const std::string& name, bool loop, bool ready)
     music->setVolume(playerVolume(SVOption::getInstance()->getBGMVol()));
     _bgmName = name;
     removeIfExists(getCachesBGMPath((_bgmSlot + 1) % 2));
+    AppTrace::emit("music", "\"" + name + "\"" + (loop ? " playing, looping" : " playing once"));
     return true;
 }
 
@@ -182,12 +184,14 @@ bool SoundManager::resumeBGM(bool loop)
     auto* music = engine::BackgroundMusicPlayer::getInstance();
     music->play(getCachesBGMPath(_bgmSlot), loop);
     music->setVolume(playerVolume(SVOption::getInstance()->getBGMVol()));
+    AppTrace::emit("music", "\"" + _bgmName + "\" resumed");
     return true;
 }
 
 bool SoundManager::pauseBGM()
 {
     engine::BackgroundMusicPlayer::getInstance()->stop();
+    AppTrace::emit("music", "paused");
     return true;
 }
 
@@ -196,6 +200,7 @@ bool SoundManager::stopBGM()
     _bgmName.clear();
     _oldBgmName.clear();
     engine::BackgroundMusicPlayer::getInstance()->stop();
+    AppTrace::emit("music", "stopped");
     return true;
 }
 
@@ -307,6 +312,7 @@ bool SoundManager::playVoice(int charaId, const std::string& name, const VoiceFi
         return false;
     }
     sounds->setFinishCallback(id, finished);
+    AppTrace::emit("voice", "\"" + name + "\" of character " + std::to_string(charaId));
     return true;
 }
 

@@ -5,8 +5,11 @@ target_sources(characlock_core PRIVATE
   core/AppNativeFIR.cpp
   core/AppNativePlatform.cpp
   core/AppNativeSound.cpp
+  core/AppTrace.cpp
+  core/CharaclockApplication.cpp
   core/Cipher.cpp
   core/DownloadManager.cpp
+  core/FirstScene.cpp
   core/FirebaseManager.cpp
   core/FirebaseSender.cpp
   core/NTPManager.cpp

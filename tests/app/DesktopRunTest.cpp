@@ -80,26 +80,22 @@ TEST_F(DesktopRunTest, BootsInLaunchOrderRingsAnAlarmAndTheNextRunReusesTheSaveF
     expectInOrder(first.out, {
         "desktop Android part registered",
         "server: content server at http://127.0.0.1:",
+        "no save file yet",
+        "save: save file written",
+        "android: analytics event: user appli_boot_date:2024/05/02",
         "view \"main_view\" 1080x1920 px, design 640x1138 (fixed width), screen variant 0 (640x1136)",
         "11 search paths",
         "alarm bridge: holiday table handed to the Android part",
-        "voice bridge ready",
         "JSON tables loaded",
-        "event tables loaded",
-        "no save file yet",
-        "save: save file written",
         "save data ready: version ",
-        "android: analytics event: user appli_boot_date:2024/05/02",
         "home: character 0 akari",
         "login bonus: due today, card day 1 of 7",
         "wake-up alarm (kind 0) off",
-        "music: \"bgm_home\" playing, looping",
-        "event: boot event (起動時)",
-        "voice: \"akari_",
-        "ended after",
-        "wake-up alarm at 07:30 handed to the Android part, voice \"akari_",
+        "screen: entered WidgetSample",
+        "alarm: wake-up alarm (kind 0) at 07:30, voice \"akari_",
+        "handed to the Android part",
         "07:30:00] android: alarm rang: kind 0",
-        "07:30:00] alarm: notice reached the system: kind 0",
+        "07:30:00] alarm: wake-up alarm (kind 0) reached the system",
         "0 failed steps",
     });
     EXPECT_EQ(first.out.find("FAILED"), std::string::npos) << first.out;
@@ -112,10 +108,9 @@ TEST_F(DesktopRunTest, BootsInLaunchOrderRingsAnAlarmAndTheNextRunReusesTheSaveF
     ASSERT_EQ(second.code, 0) << second.out;
     expectInOrder(second.out, {
         "save file found: " + writable() + "Vmnc7mi9X7I7fdsj.bin",
-        "save data ready",
         "user_id:" + id + ":",
+        "save data ready",
         "wake-up alarm (kind 0) on at 07:30",
-        "music: \"bgm_home_night\" playing",
     });
     EXPECT_EQ(second.out.find("no save file yet"), std::string::npos);
 }
@@ -128,7 +123,7 @@ TEST_F(DesktopRunTest, SnapshotLinesWriteTheWholeScreenAsItIsThen)
                             "snapshot " + first + "\nwait 1\nbackground\nsnapshot " + later + "\n");
     ASSERT_EQ(r.code, 0) << r.out;
     expectInOrder(r.out, {
-        "screen: the widget kit's sample screen",
+        "screen: entered WidgetSample (the widget kit's sample screen",
         "script: line 1: snapshot " + first,
         "snapshot: the screen (640x960 design points) written to " + first,
         "snapshot: the screen (640x960 design points) written to " + later,
@@ -175,7 +170,86 @@ TEST_F(DesktopRunTest, FailedStepsAndBadInputGiveNonZeroCodes)
         const RunResult r = run(c.args, c.script, true);
         EXPECT_EQ(r.code, c.code) << r.out;
         EXPECT_NE(r.out.find(c.text), std::string::npos) << r.out;
+        if (c.code == 2) {
+            EXPECT_EQ(r.out.find("desktop run"), std::string::npos) << "nothing ran:\n" << r.out;
+        }
     }
+}
+
+TEST_F(DesktopRunTest, WithoutAScriptTheFirstStartRunsAndEndsCleanly)
+{
+    const RunResult r = run("--now 2024-05-02T07:00");
+    ASSERT_EQ(r.code, 0) << r.out;
+    expectInOrder(r.out, {"no save file yet", "screen: entered WidgetSample", "expect: the screen is WidgetSample",
+                          "0 failed steps"});
+}
+
+TEST_F(DesktopRunTest, APersonTapsPressesBackPausesAndChecksTheScreen)
+{
+    const RunResult r = run("--now 2024-05-02T07:00 --frame 640x960",
+                            "tap-button はい\n"
+                            "tap 320 626\n"
+                            "back\n"
+                            "background\nbackground\nwait 1\nforeground\nforeground\n"
+                            "expect-screen WidgetSample\n"
+                            "expect-text いい天気\n");
+    ASSERT_EQ(r.code, 0) << r.out;
+    expectInOrder(r.out, {
+        "input: tap \"はい\" at ",
+        "screen: tapped \"button_yes\"",
+        "script: line 2: tap 320 626",
+        "screen: tapped \"button_nine\"",
+        "script: line 3: back",
+        "app: CALL_EVENT_BACKGROUND posted",
+        "app: to the background; frame loop stopped",
+        "app: already in the background, nothing posted; frame loop stopped",
+        "app: CALL_EVENT_FOREGROUND posted",
+        "app: to the foreground; frame loop running",
+        "app: already in the foreground, nothing posted; frame loop running",
+        "expect: the screen is WidgetSample",
+        "expect: shown: \"おはようございます！ / 今日もいい天気だね。\"",
+        "0 failed steps",
+    });
+    auto count = [&](const std::string& text) {
+        std::size_t n = 0;
+        for (std::size_t at = r.out.find(text); at != std::string::npos; at = r.out.find(text, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(count("CALL_EVENT_BACKGROUND posted"), 1u);
+    EXPECT_EQ(count("CALL_EVENT_FOREGROUND posted"), 1u);
+
+    struct Case {
+        const char* script;
+        const char* failure;
+    };
+    const Case failing[] = {
+        {"expect-screen MainScene\n", "expect: FAILED: the screen is WidgetSample, not MainScene"},
+        {"expect-text 存在しない\n", "expect: FAILED: no text with \"存在しない\" is shown on WidgetSample"},
+        {"tap-button 閉じる\n", "input: FAILED: no button captioned \"閉じる\" on WidgetSample"},
+    };
+    for (const Case& c : failing) {
+        SCOPED_TRACE(c.script);
+        const RunResult f = run("--now 2024-05-02T07:00", std::string(c.script) + "wait 1\n");
+        EXPECT_EQ(f.code, 1) << f.out;
+        expectInOrder(f.out, {c.failure, "run: stopped at script line 1"});
+    }
+}
+
+TEST_F(DesktopRunTest, AReturningUsersAlarmComesDueAndReachesTheSystem)
+{
+    ASSERT_EQ(run("--now 2024-05-02T07:00", "alarm 0 07:30\n").code, 0);
+    const RunResult next = run("--now 2024-05-03T07:29:50", "wait 15\n");
+    ASSERT_EQ(next.code, 0) << next.out;
+    expectInOrder(next.out, {
+        "save file found",
+        "wake-up alarm (kind 0) on at 07:30",
+        "screen: entered WidgetSample",
+        "07:30:00] android: alarm rang: kind 0",
+        "07:30:00] alarm: wake-up alarm (kind 0) reached the system",
+        "0 failed steps",
+    });
 }
 
 } // namespace

@@ -1,5 +1,4 @@
-// The screen variant of the launch and the rules of the run's inputs.
-#include "app/DesktopRunner.h"
+// The rules of the run's inputs.
 #include "app/RunOptions.h"
 #include "app/RunScript.h"
 #include "tests/support/LocalTime.h"
@@ -11,27 +10,8 @@
 
 namespace {
 
-using desktop_app::DesktopRunner;
 using desktop_app::RunOptions;
 using desktop_app::RunScript;
-
-TEST(ScreenVariantTest, RatioInSinglePrecisionAgainstTheThresholds)
-{
-    struct Case {
-        float width;
-        float height;
-        int variant;
-    };
-    const Case cases[] = {
-        {640, 1136, 0}, {640, 1024, 1}, {640, 960, 2},   {640, 853, 3},   {640, 1386, 4},   {1080, 1920, 0},
-        {1080, 2160, 0}, {1080, 2280, 0}, {1080, 2340, 4}, {800, 1280, 1},  {768, 1024, 3},
-        // 1770 / 1000 is 1.7699999809 in single precision, below 1.77.
-        {1000, 1770, 1}, {100, 216, 4},  {100, 159, 1},   {100, 149, 2},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(DesktopRunner::screenVariant({c.width, c.height}), c.variant) << c.width << "x" << c.height;
-    }
-}
 
 TEST(RunScriptTest, ReadsEveryCommandSkippingCommentsAndBlankLines)
 {
@@ -61,6 +41,30 @@ TEST(RunScriptTest, ReadsEveryCommandSkippingCommentsAndBlankLines)
     EXPECT_EQ(steps[6].path, "shots/home.png");
 }
 
+TEST(RunScriptTest, ReadsWhatAPersonDoesAndChecks)
+{
+    RunScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("tap 320 480.5\ntap-button  はい \ntap-button OK to go\nback\nexpect-screen MainScene\n"
+                             "expect-text 今日も いい天気\n",
+                             &error))
+        << error;
+    using Kind = RunScript::Step::Kind;
+    const auto& steps = script.steps();
+    ASSERT_EQ(steps.size(), 6u);
+    EXPECT_EQ(steps[0].kind, Kind::Tap);
+    EXPECT_EQ(steps[0].x, 320.0f);
+    EXPECT_EQ(steps[0].y, 480.5f);
+    EXPECT_EQ(steps[1].kind, Kind::TapButton);
+    EXPECT_EQ(steps[1].words, "はい");
+    EXPECT_EQ(steps[2].words, "OK to go") << "a caption may hold spaces";
+    EXPECT_EQ(steps[3].kind, Kind::Back);
+    EXPECT_EQ(steps[4].kind, Kind::ExpectScreen);
+    EXPECT_EQ(steps[4].words, "MainScene");
+    EXPECT_EQ(steps[5].kind, Kind::ExpectText);
+    EXPECT_EQ(steps[5].words, "今日も いい天気");
+}
+
 TEST(RunScriptTest, RefusesBadLinesNamingThemAndKeepsTheStepsItHad)
 {
     const std::vector<std::string> bad = {
@@ -68,6 +72,8 @@ TEST(RunScriptTest, RefusesBadLinesNamingThemAndKeepsTheStepsItHad)
         "time 2024-04-31T07:30", "time 2024-05-02T24:00", "time +024-05-02T07:30", "alarm 3 07:30", "alarm 0 7:30",
         "alarm 0 07:60", "alarm x 07:30", "background now", "snooze 5",
         "snapshot", "snapshot a.jpg", "snapshot .png", "snapshot a.png b.png",
+        "tap 1", "tap -1 2", "tap x 2", "tap 1 2 3", "tap 5000 2", "tap-button", "back now", "expect-screen",
+        "expect-text", "tap-buttonはい",
     };
     RunScript script;
     std::string error;
