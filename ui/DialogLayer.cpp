@@ -1,5 +1,6 @@
 #include "ui/DialogLayer.h"
 
+#include "core/AppTrace.h"
 #include "core/SoundManager.h"
 #include "data/JsonTableManager.h"
 #include "engine/actions/ActionColor.h"
@@ -118,6 +119,8 @@ bool DialogLayer::init(const char* title, const char* message, const char* butto
     }
     callback = owner;
     dialogId = id;
+    _traceText = std::string(title != nullptr && *title != '\0' ? std::string(title) + " / " : "")
+        + (message != nullptr ? message : "");
     (void)setSEVolume(SVOption::getInstance()->getSEVol());
     buttons.push_back(_tagButtonInfo{button1, nullptr, nullptr});
     if (button2 != nullptr) {
@@ -295,6 +298,11 @@ bool DialogLayer::show(int zOrder)
 
 void DialogLayer::open()
 {
+    std::vector<std::string> captions;
+    for (const _tagButtonInfo& info : buttons) {
+        captions.push_back(info.text);
+    }
+    AppTrace::dialog(_traceText, captions);
     startAnime(true, kAnimeSeconds, false);
 }
 

@@ -102,6 +102,8 @@ protected:
     using ModalLayer::init;
 
 private:
+    // Title and message as one line, for whoever watches the app run.
+    std::string _traceText;
     // The frame-local layout of title, message and buttons; returns the frame height.
     float layOutContent(picojson::object& layout, const char* title, const char* message, bool centerMessage,
                         bool verticalButtons, const engine::Size& buttonSize, std::vector<engine::Node*>* local);

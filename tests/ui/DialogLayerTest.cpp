@@ -1,6 +1,7 @@
 // The message dialog as a person meets it: find the caption, tap it, wait.
 #include "tests/ui/ScreenWorld.h"
 
+#include "core/AppTrace.h"
 #include "engine/audio/SoundPlayer.h"
 #include "engine/base/Director.h"
 #include "engine/text/Label.h"
@@ -306,6 +307,28 @@ TEST_F(DialogLayerTest, AReportCanShowTheNextDialogOnTheSameScreen)
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->getParent(), host);
     EXPECT_TRUE(DialogLayer::isShowDialog());
+}
+
+} // namespace
+
+namespace {
+
+// Whoever watches the app run is told each dialog once, as it opens, with its captions.
+TEST_F(DialogLayerTest, AShownDialogIsToldToTheWatcherOnceWithItsButtons)
+{
+    std::vector<std::string> told;
+    AppTrace::setSink([&](const std::string& topic, const std::string& text) { told.push_back(topic + ": " + text); });
+    DialogLayer* dialog = DialogLayer::createYN("確認", "保存しますか？", &owner, 3);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(told.empty()) << "made but not shown";
+    showOwned(dialog);
+    open();
+    AppTrace::setSink({});
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("確認"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("保存しますか？"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("[はい]"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("[いいえ]"), std::string::npos) << told[0];
 }
 
 } // namespace
