@@ -1,6 +1,7 @@
 # Sources of ui/ in characlock_core.
 target_sources(characlock_core PRIVATE
   ui/BaseExtend.cpp
+  ui/ControlSliderEx.cpp
   ui/EditBoxEx.cpp
   ui/Menu9SpriteEx.cpp
   ui/MenuClone.cpp
@@ -11,4 +12,6 @@ target_sources(characlock_core PRIVATE
   ui/OptionExtend.cpp
   ui/Scale9SpriteEx.cpp
   ui/SpriteEx.cpp
+  ui/TabEx.cpp
+  ui/WebViewEx.cpp
 )

@@ -1,0 +1,46 @@
+#include "ui/WebViewEx.h"
+
+#include <new>
+
+WebViewEx::WebViewEx()
+{
+    WebView::init();
+    // Like every laid-out node, its position is its centre.
+    setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+}
+
+WebViewEx::~WebViewEx() = default;
+
+WebViewEx* WebViewEx::createFromSettingJsonKey(picojson::object& element, bool sizedOnly)
+{
+    auto* view = new (std::nothrow) WebViewEx();
+    if (view == nullptr) {
+        return nullptr;
+    }
+    view->autorelease();
+    const engine::Rect fix = displayFix(element);
+    const int width = correctedLength(baseLength(0.0f, element, "disp_w", 0.0f), fix.size.width);
+    const int height = correctedLength(baseLength(0.0f, element, "disp_h", 0.0f), fix.size.height);
+    view->layoutRect.size = engine::Size(static_cast<float>(width), static_cast<float>(height));
+    view->setContentSize(view->layoutRect.size);
+    if (!sizedOnly) {
+        // An axis without its key stays where the view is.
+        if (auto x = layoutEdge(element, "disp_x", fix.origin.x)) {
+            view->placeX(view, *x);
+        }
+        if (auto y = layoutEdge(element, "disp_y", fix.origin.y)) {
+            view->placeY(view, *y);
+        }
+    }
+    return view;
+}
+
+WebViewEx* WebViewEx::createFromSettingJsonKey(picojson::object& element)
+{
+    return createFromSettingJsonKey(element, false);
+}
+
+WebViewEx* WebViewEx::createFromSettingJsonKeyScale(picojson::object& element)
+{
+    return createFromSettingJsonKey(element, true);
+}
