@@ -302,6 +302,7 @@ int DesktopRunner::run(const RunScript& script)
     showState();
     startHomeMusic();
     playBootEvent();
+    showSampleScreen();
     for (const RunScript::Step& step : script.steps()) {
         trace_.line("script", "line " + std::to_string(step.line) + ": " + step.text);
         if (!runStep(step)) {
@@ -334,6 +335,9 @@ bool DesktopRunner::runStep(const RunScript::Step& step)
     case Kind::Background:
     case Kind::Foreground:
         setBackground(step.kind == Kind::Background);
+        break;
+    case Kind::Snapshot:
+        takeSnapshot(step.path);
         break;
     }
     trace_.drainDevice();

@@ -65,6 +65,10 @@ private:
     bool runStep(const RunScript::Step& step);
     void registerAlarm(int kind, int hour, int minute);
     void setBackground(bool background);
+    // Runs the widget kit's sample screen, the screen until the real ones are built.
+    void showSampleScreen();
+    // Writes the running scene's whole screen to a PNG file; a failed step without one.
+    void takeSnapshot(const std::string& path);
 
     void stepFrame();
     void stepSeconds(double seconds);

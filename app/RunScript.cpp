@@ -132,7 +132,21 @@ bool RunScript::parseLine(const std::string& line, Step* step, std::string* why)
         step->kind = command == "background" ? Kind::Background : Kind::Foreground;
         return true;
     }
-    *why = "unknown command \"" + command + "\" (wait, time, alarm, background, foreground)";
+    if (command == "snapshot") {
+        if (!arguments(1, "snapshot FILE.png")) {
+            return false;
+        }
+        const std::string& path = args[0];
+        const std::string suffix = ".png";
+        if (path.size() <= suffix.size() || path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0) {
+            *why = "the snapshot file name must end in .png";
+            return false;
+        }
+        step->kind = Kind::Snapshot;
+        step->path = path;
+        return true;
+    }
+    *why = "unknown command \"" + command + "\" (wait, time, alarm, background, foreground, snapshot)";
     return false;
 }
 

@@ -11,11 +11,12 @@ namespace desktop_app {
 //   time YYYY-MM-DDTHH:MM[:SS]   set the device clock (local time)
 //   alarm KIND HH:MM      register alarm KIND (0 wake-up, 1 going out, 2 bedtime), every day
 //   background | foreground   the app is paused / resumed
+//   snapshot FILE.png     write the whole screen as it is now to a PNG file
 // Blank lines and lines starting with "#" are skipped.
 class RunScript {
 public:
     struct Step {
-        enum class Kind { Wait, Time, Alarm, Background, Foreground };
+        enum class Kind { Wait, Time, Alarm, Background, Foreground, Snapshot };
         Kind kind = Kind::Wait;
         int line = 0;
         std::string text; // the line as written, trimmed
@@ -24,6 +25,7 @@ public:
         int alarmKind = 0;
         int hour = 0;
         int minute = 0;
+        std::string path; // snapshot: the PNG file, as written
     };
 
     // The longest wait one line may ask for.

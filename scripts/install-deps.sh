@@ -9,6 +9,7 @@ packages=(
   libpugixml-dev libstb-dev libfreetype-dev fonts-ipafont-gothic
   libvorbis-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  python3
 )
 
 missing=()

@@ -14,4 +14,5 @@ target_sources(characlock_core PRIVATE
   ui/SpriteEx.cpp
   ui/TabEx.cpp
   ui/WebViewEx.cpp
+  ui/WidgetSampleLayer.cpp
 )

@@ -120,6 +120,41 @@ TEST_F(DesktopRunTest, BootsInLaunchOrderRingsAnAlarmAndTheNextRunReusesTheSaveF
     EXPECT_EQ(second.out.find("no save file yet"), std::string::npos);
 }
 
+TEST_F(DesktopRunTest, SnapshotLinesWriteTheWholeScreenAsItIsThen)
+{
+    const std::string first = dir.str() + "shots/first.png";
+    const std::string later = dir.str() + "shots/later.png";
+    const RunResult r = run("--now 2024-05-02T07:00 --frame 640x960",
+                            "snapshot " + first + "\nwait 1\nbackground\nsnapshot " + later + "\n");
+    ASSERT_EQ(r.code, 0) << r.out;
+    expectInOrder(r.out, {
+        "screen: the widget kit's sample screen",
+        "script: line 1: snapshot " + first,
+        "snapshot: the screen (640x960 design points) written to " + first,
+        "snapshot: the screen (640x960 design points) written to " + later,
+        "0 failed steps",
+    });
+    for (const std::string& path : {first, later}) {
+        std::ifstream in(path, std::ios::binary);
+        std::string head(24, '\0');
+        ASSERT_TRUE(in.read(head.data(), 24)) << path;
+        EXPECT_EQ(head.substr(1, 3), "PNG");
+        // IHDR: width and height, big-endian, at bytes 16 and 20.
+        auto word = [&](std::size_t at) {
+            return (static_cast<unsigned char>(head[at]) << 24) | (static_cast<unsigned char>(head[at + 1]) << 16)
+                | (static_cast<unsigned char>(head[at + 2]) << 8) | static_cast<unsigned char>(head[at + 3]);
+        };
+        EXPECT_EQ(word(16), 640u);
+        EXPECT_EQ(word(20), 960u);
+        EXPECT_GT(std::filesystem::file_size(path), 10000u) << "a drawn screen, not an empty canvas";
+    }
+
+    // A file that cannot be written fails the step.
+    const RunResult blocked = run("--now 2024-05-02T07:00", "snapshot /proc/none/x.png\n");
+    EXPECT_EQ(blocked.code, 1) << blocked.out;
+    EXPECT_NE(blocked.out.find("FAILED"), std::string::npos) << blocked.out;
+}
+
 TEST_F(DesktopRunTest, FailedStepsAndBadInputGiveNonZeroCodes)
 {
     struct Case {

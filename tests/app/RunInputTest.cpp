@@ -38,12 +38,12 @@ TEST(RunScriptTest, ReadsEveryCommandSkippingCommentsAndBlankLines)
     RunScript script;
     std::string error;
     ASSERT_TRUE(script.parse("# morning\n\nwait 2.5\n  time 2024-05-02T07:30  \nalarm 2 23:05\nbackground\nforeground\n"
-                             "time 2024-02-29T00:00:59\n",
+                             "time 2024-02-29T00:00:59\nsnapshot shots/home.png\n",
                              &error))
         << error;
     using Kind = RunScript::Step::Kind;
     const auto& steps = script.steps();
-    ASSERT_EQ(steps.size(), 6u);
+    ASSERT_EQ(steps.size(), 7u);
     EXPECT_EQ(steps[0].kind, Kind::Wait);
     EXPECT_DOUBLE_EQ(steps[0].seconds, 2.5);
     EXPECT_EQ(steps[0].line, 3);
@@ -57,6 +57,8 @@ TEST(RunScriptTest, ReadsEveryCommandSkippingCommentsAndBlankLines)
     EXPECT_EQ(steps[3].kind, Kind::Background);
     EXPECT_EQ(steps[4].kind, Kind::Foreground);
     EXPECT_EQ(steps[5].millis, test_support::localMillis(2024, 2, 29, 0, 0) + 59000);
+    EXPECT_EQ(steps[6].kind, Kind::Snapshot);
+    EXPECT_EQ(steps[6].path, "shots/home.png");
 }
 
 TEST(RunScriptTest, RefusesBadLinesNamingThemAndKeepsTheStepsItHad)
@@ -65,6 +67,7 @@ TEST(RunScriptTest, RefusesBadLinesNamingThemAndKeepsTheStepsItHad)
         "wait", "wait 0", "wait -1", "wait 2s", "wait 86401", "time 2024-05-02 07:30", "time 2023-02-29T07:30",
         "time 2024-04-31T07:30", "time 2024-05-02T24:00", "time +024-05-02T07:30", "alarm 3 07:30", "alarm 0 7:30",
         "alarm 0 07:60", "alarm x 07:30", "background now", "snooze 5",
+        "snapshot", "snapshot a.jpg", "snapshot .png", "snapshot a.png b.png",
     };
     RunScript script;
     std::string error;

@@ -83,6 +83,12 @@ TEST_F(SampleEventTablesTest, EveryRowIsCompleteAndItsVoicesExistWhereTheyBelong
             EXPECT_TRUE(actions.insert(action).second) << "duplicate action";
             EXPECT_GT(EventManager::getActionNumber(row), 0);
             EXPECT_FALSE(row.at("イベント名").get<picojson::object>().empty());
+            // An alarm notice registers with the voice of its group, so every one has a group.
+            for (const auto& [trigger, sub] : row.at("イベント名").get<picojson::object>()) {
+                if (trigger.rfind("アラーム通知時", 0) == 0) {
+                    EXPECT_TRUE(row.count("グループ番号") == 1 && row.at("グループ番号").is<double>()) << trigger;
+                }
+            }
 
             // Every row names a pack of its own character.
             const std::string& pack = row.at("セーブパック名").get<std::string>();
@@ -137,7 +143,10 @@ TEST_F(SampleEventTablesTest, EveryTriggerHasAPlayableEventForEveryCharacter)
         EXPECT_NE(data()->getDiffBootEvent(), nullptr);
         ASSERT_TRUE(SaveManager::getInstance()->setCharaBootDiffDay(0, chara));
         EXPECT_EQ(data()->getDiffBootEvent(), nullptr) << "a skipped-days event must need skipped days";
-        EXPECT_FALSE(data()->getAlarmVoiceNoticeEvent(0, 0).empty());
+        // Every alarm kind registers with its voice: wake-up, going out and bedtime.
+        for (int kind = 0; kind < 3; ++kind) {
+            EXPECT_FALSE(data()->getAlarmVoiceNoticeEvent(kind, 0).empty()) << "kind " << kind;
+        }
     }
 }
 
@@ -153,7 +162,7 @@ TEST_F(SampleEventTablesTest, SituationGroupsFollowTheRegisteredVoiceSets)
 {
     EXPECT_EQ(groups(0), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(groups(1), (std::vector<int>{0, 1}));
-    EXPECT_TRUE(groups(2).empty()); // shion's wake-up rows have no group: the rotation uses 0
+    EXPECT_EQ(groups(2), (std::vector<int>{0})); // shion's base wake-up rows are group 0
     ASSERT_TRUE(SaveManager::getInstance()->setRegistVoiceSet({{2, 1}}, 0));
     EXPECT_EQ(groups(0), (std::vector<int>{3, 4}));
     ASSERT_TRUE(SaveManager::getInstance()->setRegistVoiceSet({{3, 1}}, 0));

@@ -8,6 +8,7 @@
 #include "engine/render/Scale9Sprite.h"
 #include "engine/base/Scene.h"
 #include "engine/render/Snapshot.h"
+#include "tests/support/SnapshotFile.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -83,13 +84,9 @@ TEST_F(RenderTest, RedSpriteFillsExactlyItsRectangleOfA640x960Snapshot)
     sprite->setPosition(Vec2(70, 100));
     scene()->addChild(sprite);
 
-    test_support::TempDir dir;
-    const std::string path = dir.str() + "scene.png";
-    ASSERT_TRUE(engine::snapshot(scene(), path));
-    auto bytes = engine::FileUtils::getInstance()->getDataFromFile(path);
-    ASSERT_TRUE(bytes.has_value());
-    Image image;
-    ASSERT_TRUE(image.initWithImageData(bytes->data(), bytes->size()));
+    // Kept as <build>/snapshots/render_red_sprite.png and read back from there.
+    const Image image = test_support::keepSnapshot(scene(), "render_red_sprite");
+    ASSERT_FALSE(image.isEmpty());
     ASSERT_EQ(image.getWidth(), 640);
     ASSERT_EQ(image.getHeight(), 960);
     int wrong = 0;

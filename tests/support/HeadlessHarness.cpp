@@ -7,6 +7,10 @@
 #include "engine/base/Scene.h"
 #include "engine/base/SingletonRegistry.h"
 #include "engine/events/Touch.h"
+#include "engine/text/Label.h"
+#include "engine/widgets/MenuItem.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -225,6 +229,80 @@ engine::Node* HeadlessHarness::findByName(const std::string& name, engine::Node*
         }
     });
     return found;
+}
+
+std::vector<engine::Label*> HeadlessHarness::findLabels(const std::string& text, engine::Node* root) const
+{
+    std::vector<engine::Label*> found;
+    walk(root, [&](engine::Node* node) {
+        auto* label = dynamic_cast<engine::Label*>(node);
+        if (label != nullptr && label->getString() == text) {
+            found.push_back(label);
+        }
+    });
+    return found;
+}
+
+engine::Label* HeadlessHarness::findLabel(const std::string& text, engine::Node* root) const
+{
+    const std::vector<engine::Label*> found = findLabels(text, root);
+    return found.empty() ? nullptr : found.front();
+}
+
+engine::Rect HeadlessHarness::screenBox(const engine::Node* node) const
+{
+    if (node == nullptr) {
+        return engine::Rect(0.0f, 0.0f, 0.0f, 0.0f);
+    }
+    bool haveItems = false;
+    float left = 0.0f;
+    float bottom = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+    for (engine::Node* child : node->getChildren()) {
+        if (dynamic_cast<engine::MenuItem*>(child) == nullptr) {
+            continue;
+        }
+        const engine::Rect box = screenBox(child);
+        if (!haveItems) {
+            left = box.getMinX();
+            bottom = box.getMinY();
+            right = box.getMaxX();
+            top = box.getMaxY();
+            haveItems = true;
+        } else {
+            left = std::min(left, box.getMinX());
+            bottom = std::min(bottom, box.getMinY());
+            right = std::max(right, box.getMaxX());
+            top = std::max(top, box.getMaxY());
+        }
+    }
+    if (haveItems) {
+        return engine::Rect(left, bottom, right - left, top - bottom);
+    }
+    const engine::Rect content(engine::Vec2::ZERO, node->getContentSize());
+    return node->getNodeToWorldTransform().apply(content);
+}
+
+engine::Vec2 HeadlessHarness::screenCentre(const engine::Node* node) const
+{
+    const engine::Rect box = screenBox(node);
+    return {box.getMidX(), box.getMidY()};
+}
+
+void HeadlessHarness::tapNode(const engine::Node* node, int id)
+{
+    tap(screenCentre(node), id);
+}
+
+bool HeadlessHarness::tapLabel(const std::string& text, int id)
+{
+    engine::Label* label = findLabel(text);
+    if (label == nullptr) {
+        return false;
+    }
+    tapNode(label, id);
+    return true;
 }
 
 int64_t HeadlessHarness::liveObjectsSinceStart() const

@@ -18,6 +18,7 @@
 namespace engine {
 class Director;
 class GLView;
+class Label;
 class Scene;
 } // namespace engine
 
@@ -108,6 +109,20 @@ public:
         });
         return found;
     }
+    // Labels by their exact text (labels of menu items included, as the items' children).
+    engine::Label* findLabel(const std::string& text, engine::Node* root = nullptr) const;
+    std::vector<engine::Label*> findLabels(const std::string& text, engine::Node* root = nullptr) const;
+
+    // Where a node stands on the screen, in design points (origin bottom-left): its
+    // content rectangle through its world transform. A node that holds menu items (a
+    // menu: its own origin is its centre) stands where the union of its items stands.
+    engine::Rect screenBox(const engine::Node* node) const;
+    engine::Vec2 screenCentre(const engine::Node* node) const;
+    // A real tap through the event dispatcher at the centre of the node's screen box.
+    void tapNode(const engine::Node* node, int id = 0);
+    // Taps the first label with that text; false (no touch) when there is none.
+    bool tapLabel(const std::string& text, int id = 0);
+
     // Calls `visit` for every node below and including root, in drawing order.
     void walk(engine::Node* root, const std::function<void(engine::Node*)>& visit) const;
 

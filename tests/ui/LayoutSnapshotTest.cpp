@@ -2,6 +2,7 @@
 #include "engine/render/Image.h"
 #include "engine/base/Scene.h"
 #include "engine/render/Snapshot.h"
+#include "tests/support/SnapshotFile.h"
 #include "tests/ui/ButtonWorld.h"
 #include "ui/MenuEx.h"
 #include "ui/SpriteEx.h"
@@ -72,7 +73,8 @@ TEST_F(LayoutSnapshotTest, AScreenOfLayoutElementsLandsOnWholePixels)
     addFace(450);
     harness().touchDown(centre(held));
 
-    const engine::Image shot = engine::renderToImage(scene());
+    // Kept as <build>/snapshots/layout_screen.png and read back from there.
+    const engine::Image shot = test_support::keepSnapshot(scene(), "layout_screen");
     ASSERT_EQ(shot.getWidth(), 640);
     ASSERT_EQ(shot.getHeight(), 1136);
 

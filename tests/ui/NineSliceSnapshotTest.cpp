@@ -3,7 +3,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/base/Scene.h"
-#include "engine/render/Snapshot.h"
+#include "tests/support/SnapshotFile.h"
 #include "tests/ui/NineSliceWorld.h"
 
 #include <gtest/gtest.h>
@@ -55,13 +55,11 @@ protected:
         }
         return button;
     }
-    engine::Image snapshotFile()
+    // Kept as <build>/snapshots/<name>.png for people to look at, and read back.
+    static engine::Image snapshotFile(engine::Node* node, const char* name)
     {
-        const std::string path = dir.str() + "buttons.png";
-        EXPECT_TRUE(engine::snapshot(scene(), path));
-        const auto bytes = engine::FileUtils::getInstance()->getDataFromFile(path);
-        engine::Image image;
-        EXPECT_TRUE(bytes.has_value() && image.initWithImageData(bytes->data(), bytes->size()));
+        engine::Image image = test_support::keepSnapshot(node, name);
+        EXPECT_FALSE(image.isEmpty());
         return image;
     }
 };
@@ -74,7 +72,7 @@ TEST_F(NineSliceSnapshotTest, RestingPressedAndDisabledStatesStretchTheirFramesK
     ASSERT_TRUE(resting != nullptr && pressed != nullptr && disabled != nullptr);
     disabled->setEnabled(false);
     harness().touchDown(pressed->convertToWorldSpace(engine::Vec2(0.0f, 0.0f)));
-    const engine::Image image = snapshotFile();
+    const engine::Image image = snapshotFile(scene(), "nine_slice_buttons");
     harness().touchUp(pressed->convertToWorldSpace(engine::Vec2(0.0f, 0.0f)));
     ASSERT_EQ(image.getWidth(), 640);
     ASSERT_EQ(image.getHeight(), 960);

@@ -1,0 +1,19 @@
+"""The sample art of the app: small flat pictures drawn by code.
+
+Each group module (common_ui, indicator, digits, badge, pages, loading,
+backgrounds, character) has a function `pictures()` that yields
+(path under resources/, Canvas) pairs. `scripts/make-sample-art.py` runs every
+group listed in GROUPS and writes the PNG files. To add pictures, add a module
+with `pictures()` and list it here.
+"""
+
+GROUPS = [
+    "common_ui",
+    "indicator",
+    "digits",
+    "badge",
+    "pages",
+    "loading",
+    "backgrounds",
+    "character",
+]

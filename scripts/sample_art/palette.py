@@ -1,0 +1,16 @@
+"""The colours every picture shares: a soft spring palette (cream, sakura pink, warm brown)."""
+
+CREAM = (255, 250, 240)
+PAPER = (255, 253, 248)
+PINK = (244, 143, 177)
+PINK_LIGHT = (252, 214, 226)
+PINK_DARK = (216, 96, 136)
+BROWN = (122, 84, 66)
+BROWN_LIGHT = (176, 132, 108)
+GREEN = (120, 190, 140)
+SKY = (150, 200, 240)
+WHITE = (255, 255, 255)
+SHADOW = (0, 0, 0, 48)
+GREY = (190, 190, 190)
+YELLOW = (255, 226, 120)
+RED = (232, 72, 72)
