@@ -39,11 +39,12 @@ protected:
         scene()->addChild(bar);
         return bar;
     }
+    // Taps the button of the entry that shows, where it stands.
     void tapTab(TabEx* bar, int index)
     {
         TabEx::Toggle* toggle = bar->getToggle(index);
         ASSERT_NE(toggle, nullptr);
-        harness().tap(bar->convertToWorldSpace(toggle->getPosition()));
+        harness().tapNode(toggle->isSelected() ? toggle->getOnButton() : toggle->getOffButton());
     }
     // "1" for an entry whose on button shows, "0" for one whose off button shows.
     static std::string shown(const TabEx* bar)
