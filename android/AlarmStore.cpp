@@ -155,9 +155,12 @@ bool AlarmStore::load()
         return true;
     }
     data_ = defaults();
+    // Each unreadable copy under a name of its own, as the save file keeps its own.
+    const std::string backup = Util::keepAsideName(path_, ".broken");
     std::error_code ec;
-    std::filesystem::rename(path_, path_ + ".broken", ec);
-    engine::Log::warning(kTag, "unreadable alarm store " + path_ + " kept aside" + (ec ? " (failed: " + ec.message() + ")" : ""));
+    std::filesystem::rename(path_, backup, ec);
+    engine::Log::warning(kTag, "unreadable alarm store " + path_ + " kept as " + backup
+                                   + (ec ? " (failed: " + ec.message() + ")" : ""));
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include "core/AppNativeSound.h"
 #include "core/DownloadManager.h"
 #include "core/FirebaseManager.h"
+#include "core/ResourceSearchPaths.h"
 #include "core/SSPlatformHooks.h"
 #include "core/SoundManager.h"
 #include "core/ZipReader.h"
@@ -42,9 +43,6 @@
 namespace desktop_app {
 namespace {
 
-constexpr const char* kSearchPaths[] = {"image/",       "image/in_bg/",    "image/in_character/", "json/",
-                                        "json/scene/",  "json/script/",    "json/download/",      "sample/",
-                                        "text/",        "text/about/"};
 constexpr const char* kVariantNames[] = {"640x1136", "640x1024", "640x960", "640x853", "640x1386"};
 
 std::string sizeText(const engine::Size& size)
@@ -81,35 +79,21 @@ DesktopRunner::DesktopRunner(RunOptions options, std::ostream& out)
 DesktopRunner::~DesktopRunner()
 {
     AppNativeAlarm::clearAlarmCallback(&alarmListener_);
-    // The application object releases these two; the rest lives to the end of the
-    // process on a phone and is released here so that nothing is left behind.
-    AppNativeAlarm::releaseInstance();
-    AppNativeSound::releaseInstance();
     SaveFileUtil::setRenameStep({});
     Util::setAppliVersionSource({});
-    LoginBonusManager::releaseInstance();
-    SoundManager::releaseInstance();
-    DataManager::releaseInstance();
-    SVCostume::releaseInstance();
-    SVFirstFlag::releaseInstance();
-    SVGame::releaseInstance();
-    SVLoginBonus::releaseInstance();
-    SVNewFlag::releaseInstance();
-    SVOption::releaseInstance();
-    SVSituation::releaseInstance();
-    SaveManager::releaseInstance();
-    DownloadManager::releaseInstance();
-    JsonTableManager::releaseInstance();
     ZipReader::clearCache();
+    // The desktop Android part stops its voices and its alarm clock while the
+    // director and the sound player it uses still stand.
     android_desktop::AppNativeSoundAndroid::shutdown();
     android_desktop::AppNativeAlarmAndroid::shutdown();
     SSResetTextureSlots();
-    engine::PlatformCall::reset();
-    engine::Director::destroyInstance();
+    // Every singleton, the system's and the engine's, through the one release list,
+    // newest first: users go before what they use.
     engine::SingletonRegistry::releaseAll();
     contentServer_.reset();
     Util::setServerBaseURL("");
-    engine::FileUtils::destroyInstance();
+    // Whatever stopping the server touched again.
+    engine::SingletonRegistry::releaseAll();
     engine::Log::setSink({});
 }
 
@@ -232,7 +216,7 @@ bool DesktopRunner::boot()
                               + kVariantNames[variant] + "), 60 frames per second");
 
     auto* files = engine::FileUtils::getInstance();
-    for (const char* path : kSearchPaths) {
+    for (const std::string& path : resourceSearchPaths()) {
         files->addSearchPath(path);
     }
     trace_.line("launch", std::to_string(files->getSearchPaths().size()) + " search paths, the resource root first");

@@ -1,6 +1,7 @@
 // Loading all JSON tables at launch, beside the floor of reading the same bytes
 // and parsing them with picojson alone.
 #include "bench/TableSetGenerator.h"
+#include "core/ResourceSearchPaths.h"
 #include "data/JsonTableManager.h"
 #include "engine/files/FileUtils.h"
 
@@ -68,8 +69,7 @@ void useResources(const std::string& root)
 {
     auto* files = engine::FileUtils::getInstance();
     files->setResourceRoot(root);
-    files->setSearchPaths({"image/", "image/in_bg/", "image/in_character/", "json/", "json/scene/", "json/script/",
-                           "json/download/", "sample/", "text/", "text/about/"});
+    files->setSearchPaths(resourceSearchPaths());
 }
 
 void loadTables(benchmark::State& state, const TableSet& set)

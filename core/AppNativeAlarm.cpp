@@ -37,7 +37,6 @@ std::string holidayTableName()
 
 } // namespace
 
-AppNativeAlarm* AppNativeAlarm::_instance = nullptr;
 AlarmCallback* AppNativeAlarm::_alarmCallback = nullptr;
 
 AlarmCallback::~AlarmCallback()
@@ -50,20 +49,6 @@ AppNativeAlarm::AppNativeAlarm()
     // With neither table among the resources the Android part is told "", so it
     // knows of no holidays.
     callVoid("initAppCall", "(Ljava/lang/String;)V", holidayTableName());
-}
-
-AppNativeAlarm* AppNativeAlarm::getInstance()
-{
-    if (_instance == nullptr) {
-        _instance = new AppNativeAlarm();
-    }
-    return _instance;
-}
-
-void AppNativeAlarm::releaseInstance()
-{
-    delete _instance;
-    _instance = nullptr;
 }
 
 int AppNativeAlarm::getAlarmHowManySeconds(int hour, int minute, int weekMask)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include <string>
 
 // Told of the Android part's alarm notices. Every screen's base implements it.
@@ -16,11 +18,8 @@ public:
 
 // The road to the Android part's alarm store and scheduler. The native side keeps
 // no alarm data; every read asks the store.
-class AppNativeAlarm {
+class AppNativeAlarm : public engine::Singleton<AppNativeAlarm> {
 public:
-    static AppNativeAlarm* getInstance();
-    static void releaseInstance();
-
     static int getAlarmHowManySeconds(int hour, int minute, int weekMask);
     // The next ring date as "Y/M/D/h/m/s"; "" when unavailable.
     static std::string getAlarmHowManyDate(int hour, int minute, int weekMask);
@@ -66,10 +65,10 @@ public:
     static void callOnReceiveResumeAlarm();
 
 private:
+    friend class engine::Singleton<AppNativeAlarm>;
     // Hands the public-holiday table's file name to the Android part.
     AppNativeAlarm();
 
-    static AppNativeAlarm* _instance;
     static AlarmCallback* _alarmCallback;
 };
 

@@ -31,8 +31,6 @@ std::string text(const char* chars)
 
 } // namespace
 
-AppNativeDownload* AppNativeDownload::_instance = nullptr;
-
 DownloadCallback::~DownloadCallback()
 {
     AppNativeDownload::clearDownloadCallBack(this);
@@ -49,25 +47,6 @@ AppNativeDownload::~AppNativeDownload()
     callVoid("AndroidNativeDownloadEnd", "()V");
 }
 
-AppNativeDownload* AppNativeDownload::getInstance()
-{
-    if (_instance == nullptr) {
-        _instance = new AppNativeDownload();
-    }
-    return _instance;
-}
-
-void AppNativeDownload::releaseInstance()
-{
-    delete _instance;
-    _instance = nullptr;
-}
-
-AppNativeDownload* AppNativeDownload::peekInstance()
-{
-    return _instance;
-}
-
 void AppNativeDownload::setDownloadCallBack(DownloadCallback* callback)
 {
     getInstance()->_callback = callback;
@@ -75,14 +54,14 @@ void AppNativeDownload::setDownloadCallBack(DownloadCallback* callback)
 
 void AppNativeDownload::clearDownloadCallBack(DownloadCallback* callback)
 {
-    if (_instance != nullptr && _instance->_callback == callback) {
-        _instance->_callback = nullptr;
+    if (peekInstance() != nullptr && peekInstance()->_callback == callback) {
+        peekInstance()->_callback = nullptr;
     }
 }
 
 DownloadCallback* AppNativeDownload::getDownloadCallBack()
 {
-    return _instance != nullptr ? _instance->_callback : nullptr;
+    return peekInstance() != nullptr ? peekInstance()->_callback : nullptr;
 }
 
 void AppNativeDownload::connectGetFileList(const std::string& listUrl)

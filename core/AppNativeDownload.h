@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include <string>
 
 class DownloadCallback;
@@ -8,7 +10,7 @@ class DownloadCallback;
 // asks it to fetch the content server's file list, to download archives into the
 // download folder, to retry or cancel, and about single files. Its notices reach
 // the one registered DownloadCallback; with none registered they are dropped.
-class AppNativeDownload {
+class AppNativeDownload : public engine::Singleton<AppNativeDownload> {
 public:
     // Why a download stopped, as the Android part reports it.
     enum State : int {
@@ -20,12 +22,9 @@ public:
         STATE_OTHER_5 = 5,
     };
 
-    // Creating the bridge tells the Android part ("AndroidNativeDownloadInit").
-    static AppNativeDownload* getInstance();
-    // Tells the Android part ("AndroidNativeDownloadEnd") and forgets the listener.
-    static void releaseInstance();
-    // Null when the bridge has not been created.
-    static AppNativeDownload* peekInstance();
+    // getInstance / releaseInstance / peekInstance come from engine::Singleton.
+    // Creating the bridge tells the Android part ("AndroidNativeDownloadInit");
+    // releasing it tells it "AndroidNativeDownloadEnd" and forgets the listener.
     virtual ~AppNativeDownload();
     AppNativeDownload(const AppNativeDownload&) = delete;
     AppNativeDownload& operator=(const AppNativeDownload&) = delete;
@@ -65,9 +64,8 @@ public:
     static void callOnDownloadProgress(float progress);
 
 private:
+    friend class engine::Singleton<AppNativeDownload>;
     AppNativeDownload();
-
-    static AppNativeDownload* _instance;
 
     DownloadCallback* _callback = nullptr; // not owned
 };

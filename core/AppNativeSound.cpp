@@ -16,32 +16,11 @@ const std::string& soundClass()
 
 } // namespace
 
-AppNativeSound* AppNativeSound::_instance = nullptr;
-
 VoiceCallback::~VoiceCallback()
 {
     if (AppNativeSound* sound = AppNativeSound::peekInstance()) {
         sound->clearVoiceCallBack(this);
     }
-}
-
-AppNativeSound* AppNativeSound::getInstance()
-{
-    if (_instance == nullptr) {
-        _instance = new AppNativeSound();
-    }
-    return _instance;
-}
-
-AppNativeSound* AppNativeSound::peekInstance()
-{
-    return _instance;
-}
-
-void AppNativeSound::releaseInstance()
-{
-    delete _instance;
-    _instance = nullptr;
 }
 
 bool AppNativeSound::validChannel(int channel)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include <array>
 #include <cstddef>
 
@@ -12,14 +14,9 @@ public:
 };
 
 // The Android part's voice player with five channels.
-class AppNativeSound {
+class AppNativeSound : public engine::Singleton<AppNativeSound> {
 public:
     static constexpr int kChannelCount = 5;
-
-    static AppNativeSound* getInstance();
-    // The instance if one exists; never creates one.
-    static AppNativeSound* peekInstance();
-    static void releaseInstance();
 
     // Hands `size` bytes at `data` to the channel; false for a channel outside
     // 0-4, a negative size, null data with a size, or a failed call.
@@ -34,10 +31,10 @@ public:
     void onVoiceStop(int channel, int value);
 
 private:
+    friend class engine::Singleton<AppNativeSound>;
     AppNativeSound() = default;
     static bool validChannel(int channel);
 
-    static AppNativeSound* _instance;
     std::array<VoiceCallback*, kChannelCount> _callbacks{};
 };
 

@@ -47,22 +47,6 @@ void addSize(uint64_t* total, const std::string& name)
 
 } // namespace
 
-DownloadManager* DownloadManager::instance_ = nullptr;
-
-DownloadManager* DownloadManager::getInstance()
-{
-    if (instance_ == nullptr) {
-        instance_ = new DownloadManager();
-    }
-    return instance_;
-}
-
-void DownloadManager::releaseInstance()
-{
-    delete instance_;
-    instance_ = nullptr;
-}
-
 // ---- Requests to the Android part --------------------------------------------
 
 void DownloadManager::connectGetFileList()

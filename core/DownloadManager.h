@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include <picojson.h>
 
 #include <cstdint>
@@ -11,15 +13,13 @@
 // must be downloaded, asks the Android part to fetch the file list and the
 // archives, and finds and reads files inside the downloaded archives for the
 // resource lookup. No state: every answer is computed afresh.
-class DownloadManager {
+class DownloadManager : public engine::Singleton<DownloadManager> {
 public:
     // One archive of a resource list, its file name as written in the tables.
     struct _tagDLResource {
         std::string fileName;
     };
 
-    static DownloadManager* getInstance();
-    static void releaseInstance();
     virtual ~DownloadManager() = default;
 
     // ---- Requests to the Android part --------------------------------------
@@ -90,7 +90,6 @@ public:
                        std::string* archivePath) const;
 
 private:
+    friend class engine::Singleton<DownloadManager>;
     DownloadManager() = default;
-
-    static DownloadManager* instance_;
 };

@@ -3,22 +3,6 @@
 #include "core/Util.h"
 #include "save/SaveManager.h"
 
-PurchaseManager* PurchaseManager::_instance = nullptr;
-
-PurchaseManager* PurchaseManager::getInstance()
-{
-    if (_instance == nullptr) {
-        _instance = new PurchaseManager();
-    }
-    return _instance;
-}
-
-void PurchaseManager::releaseInstance()
-{
-    delete _instance;
-    _instance = nullptr;
-}
-
 bool PurchaseManager::isNeedConnectFileList()
 {
     if (!getInstance()->_fileListFetched) {

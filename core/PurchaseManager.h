@@ -1,16 +1,16 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include <cstdint>
 
 // Decides when the content server's file list must be fetched again: at the first
 // download flow of every run, and later once 24 hours have passed since the last
 // successful fetch.
-class PurchaseManager {
+class PurchaseManager : public engine::Singleton<PurchaseManager> {
 public:
     static constexpr uint64_t kFileListIntervalMillis = 86'400'000;
 
-    static PurchaseManager* getInstance();
-    static void releaseInstance();
     virtual ~PurchaseManager() = default;
 
     // True when not fetched in this run, or when more than the interval has passed
@@ -22,9 +22,8 @@ public:
     static void saveSuccessTimeConnectFileList();
 
 private:
+    friend class engine::Singleton<PurchaseManager>;
     PurchaseManager() = default;
-
-    static PurchaseManager* _instance;
 
     bool _fileListFetched = false;
 };

@@ -62,22 +62,6 @@ void removeIfExists(const std::string& path)
 
 } // namespace
 
-SoundManager* SoundManager::_instance = nullptr;
-
-SoundManager* SoundManager::getInstance()
-{
-    if (_instance == nullptr) {
-        _instance = new SoundManager();
-    }
-    return _instance;
-}
-
-void SoundManager::releaseInstance()
-{
-    delete _instance;
-    _instance = nullptr;
-}
-
 SoundManager::SoundManager()
     : _tempDirectory(resolveTempDirectory())
 {

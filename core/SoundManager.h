@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include <functional>
 #include <map>
 #include <string>
@@ -12,7 +14,7 @@
 // through one fixed file, each effect through a file of its own name.
 //
 // Volumes are whole numbers 0-100 here and 0.0-1.0 at the players. Main thread only.
-class SoundManager {
+class SoundManager : public engine::Singleton<SoundManager> {
 public:
     // The preset effects; values outside 0-4 play nothing.
     enum SEType : int {
@@ -23,9 +25,6 @@ public:
         SE_EXTRA = 4,  // "se_05"
     };
     using VoiceFinished = std::function<void(int soundId, const std::string& voicePath)>;
-
-    static SoundManager* getInstance();
-    static void releaseInstance();
 
     // Deletes the preset and named effect files; the music slots and the voice file stay.
     ~SoundManager();
@@ -82,6 +81,7 @@ public:
     [[nodiscard]] const std::string& getTempDirectory() const { return _tempDirectory; }
 
 private:
+    friend class engine::Singleton<SoundManager>;
     SoundManager();
 
     // Writes the resource's bytes (released here) to the path; false, logged, when
@@ -100,6 +100,4 @@ private:
     int _voiceCharaId = -1;
     int _voiceCostumeId = -1;
     std::string _tempDirectory;
-
-    static SoundManager* _instance;
 };

@@ -210,6 +210,10 @@ public:
     static std::string getSoundFileName(int charaId, const std::string& name);
     static std::string getSoundFileName(const std::string& name);
 
+    // A free name to keep an unreadable stored file aside under: the path, the
+    // device time "YYYYMMDD-hhmmss" and the ending ("path.20240305-070809.bad"), with
+    // "-2", "-3"... after the time when that name is taken.
+    static std::string keepAsideName(const std::string& path, const std::string& ending);
     // Creates or truncates the file and writes the bytes; false when the open, the
     // write, the flush or the close fails. (The save file has its own atomic write.)
     static bool writeBytes(const std::string& path, unsigned char* bytes, long size);

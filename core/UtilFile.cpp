@@ -94,21 +94,26 @@ unsigned char* Util::getFileData(const std::string& path, long* size)
     if (full.empty()) {
         return nullptr;
     }
-    auto data = engine::FileUtils::getInstance()->getDataFromFile(full);
-    if (!data) {
-        return nullptr;
-    }
-    auto* bytes = static_cast<unsigned char*>(std::malloc(data->empty() ? 1 : data->size()));
-    if (bytes == nullptr) {
-        return nullptr;
-    }
-    if (!data->empty()) {
-        std::memcpy(bytes, data->data(), data->size());
-    }
-    if (size != nullptr) {
-        *size = static_cast<long>(data->size());
+    size_t length = 0;
+    unsigned char* bytes = engine::FileUtils::getInstance()->getMallocDataFromFile(full, &length);
+    if (bytes != nullptr && size != nullptr) {
+        *size = static_cast<long>(length);
     }
     return bytes;
+}
+
+std::string Util::keepAsideName(const std::string& path, const std::string& ending)
+{
+    const Date now(true);
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day, now.hour, now.minute,
+                  now.second);
+    std::string name = path + "." + stamp + ending;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(name, ec) || std::filesystem::is_symlink(name, ec); ++n) {
+        name = path + "." + stamp + "-" + std::to_string(n) + ending;
+    }
+    return name;
 }
 
 bool Util::isPlainFileName(const std::string& name)

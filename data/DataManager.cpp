@@ -16,22 +16,7 @@ constexpr size_t kMaxSSDataName = 250;
 
 } // namespace
 
-DataManager* DataManager::instance_ = nullptr;
 int DataManager::_displayMode = -1;
-
-DataManager* DataManager::getInstance()
-{
-    if (instance_ == nullptr) {
-        instance_ = new DataManager();
-    }
-    return instance_;
-}
-
-void DataManager::releaseInstance()
-{
-    delete instance_;
-    instance_ = nullptr;
-}
 
 bool DataManager::init()
 {
@@ -44,7 +29,8 @@ bool DataManager::setEventJsons()
     if (const picojson::array* rows = JsonDataConversion::getCharaList()) {
         for (const picojson::value& value : *rows) {
             const picojson::object& row = value.get<picojson::object>();
-            const int id = static_cast<int>(row.at("chara_id").get<double>());
+            // Kept within int range before the conversion, as the master-data reader does.
+            const int id = JsonDataConversion::toIntInRange(row.at("chara_id").get<double>());
             const std::string& file = row.at("event_file").get<std::string>();
             picojson::object parsed;
             std::string error;
@@ -72,7 +58,7 @@ bool DataManager::validCharaID(int chara, int costume) const
     for (const picojson::value& value : *rows) {
         const picojson::object& row = value.get<picojson::object>();
         auto id = row.find("chara_id");
-        if (id == row.end() || static_cast<int>(id->second.get<double>()) != chara) {
+        if (id == row.end() || JsonDataConversion::toIntInRange(id->second.get<double>()) != chara) {
             continue;
         }
         const picojson::array* costumes = JsonDataConversion::getCostumeList(chara);

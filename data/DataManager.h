@@ -2,6 +2,7 @@
 
 #include "core/Util.h"
 #include "data/EventManager.h"
+#include "engine/base/Singleton.h"
 #include "engine/base/Types.h"
 
 #include <picojson.h>
@@ -10,7 +11,7 @@
 
 // The hub of current state: the home character and its costume, the screen
 // variant and the layout corrections that depend on it, and logical days.
-class DataManager {
+class DataManager : public engine::Singleton<DataManager> {
 public:
     // The kind of a voice set: a content pack's "voice_type", 0 to 3.
     enum VoiceType : int {};
@@ -24,8 +25,6 @@ public:
     // The screen variant 0-4 chosen at launch from the screen's shape; -1 none.
     static int _displayMode;
 
-    static DataManager* getInstance();
-    static void releaseInstance();
     virtual ~DataManager() = default;
 
     // Loads every character's event table; once, after the JSON tables.
@@ -120,7 +119,6 @@ public:
     bool checkUnlockCostume(int chara);
 
 private:
+    friend class engine::Singleton<DataManager>;
     DataManager() = default;
-
-    static DataManager* instance_;
 };

@@ -261,14 +261,15 @@ picojson::object* EventManager::getEvent(int chara, const std::string& trigger, 
 
     picojson::object* chosen = nullptr;
     while (!tickets.empty()) {
-        const int drawn = tickets[static_cast<size_t>(Util::getRandom(0, static_cast<int>(tickets.size()) - 1))];
-        picojson::object& row = rows[static_cast<size_t>(drawn)].get<picojson::object>();
+        const auto position = static_cast<size_t>(Util::getRandom(0, static_cast<int>(tickets.size()) - 1));
+        picojson::object& row = rows[static_cast<size_t>(tickets[position])].get<picojson::object>();
         if (existEventVoices(info, chara, row)) {
             chosen = &row;
             break;
         }
-        // A row with a missing voice fails for every ticket it holds.
-        std::erase(tickets, drawn);
+        // A failing row loses only the drawn ticket (Part 2.106); its other tickets
+        // stay and may be drawn and tested again.
+        tickets.erase(tickets.begin() + static_cast<std::ptrdiff_t>(position));
     }
     if (chosen == nullptr) {
         return nullptr;

@@ -3,6 +3,7 @@
 #include "data/JsonTableManager.h"
 
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -11,16 +12,9 @@ constexpr int kBaseBit = 1;
 constexpr int kVoiceBit = 2;
 constexpr int kDummyBit = 4;
 
-// Whole-number part of a JSON number, kept inside the int range.
 int toInt(double number)
 {
-    if (number >= static_cast<double>(INT_MAX)) {
-        return INT_MAX;
-    }
-    if (number <= static_cast<double>(INT_MIN)) {
-        return INT_MIN;
-    }
-    return static_cast<int>(number);
+    return JsonDataConversion::toIntInRange(number);
 }
 
 // A field the master data must carry; an absent one reads as null, so that the
@@ -88,6 +82,20 @@ picojson::object* findRow(picojson::array* rows, Test test)
 }
 
 } // namespace
+
+int JsonDataConversion::toIntInRange(double number)
+{
+    if (std::isnan(number)) {
+        return 0;
+    }
+    if (number >= static_cast<double>(INT_MAX)) {
+        return INT_MAX;
+    }
+    if (number <= static_cast<double>(INT_MIN)) {
+        return INT_MIN;
+    }
+    return static_cast<int>(number);
+}
 
 // --- Characters -------------------------------------------------------------
 

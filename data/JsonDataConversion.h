@@ -14,6 +14,10 @@ class JsonDataConversion {
 public:
     JsonDataConversion() = delete;
 
+    // The whole-number part of a number from the tables, kept inside the int range
+    // (NaN reads as 0): every id the tables give goes through it before it is an int.
+    static int toIntInRange(double number);
+
     // Characters.
     static picojson::array* getCharaList();
     static picojson::object* getCharaIDToJson(int charaId);

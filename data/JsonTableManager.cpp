@@ -51,22 +51,6 @@ bool inRange(JsonTableManager::JsonType type)
 
 } // namespace
 
-JsonTableManager* JsonTableManager::_instance = nullptr;
-
-JsonTableManager* JsonTableManager::getInstance()
-{
-    if (_instance == nullptr) {
-        _instance = new JsonTableManager();
-    }
-    return _instance;
-}
-
-void JsonTableManager::releaseInstance()
-{
-    delete _instance;
-    _instance = nullptr;
-}
-
 JsonTableManager::JsonTableManager()
 {
     tables.reserve(kTableCount);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include <picojson.h>
 
 #include <string>
@@ -7,7 +9,7 @@
 
 // Holds the 34 JSON tables of layouts and master data, read once at launch and
 // kept parsed for the life of the process.
-class JsonTableManager {
+class JsonTableManager : public engine::Singleton<JsonTableManager> {
 public:
     // Table numbers, in the order of the file table.
     enum JsonType : int {
@@ -47,10 +49,8 @@ public:
         COSTUME_UNLOCK_TABLE = 33,
     };
 
-    // Creates the instance on first use, loading every table.
-    static JsonTableManager* getInstance();
-    static void releaseInstance();
-
+    // getInstance (engine::Singleton) creates the instance on first use, loading
+    // every table.
     virtual ~JsonTableManager();
     JsonTableManager(const JsonTableManager&) = delete;
     JsonTableManager& operator=(const JsonTableManager&) = delete;
@@ -63,12 +63,11 @@ public:
     [[nodiscard]] picojson::array* getJsonArray(JsonType type, const std::string& key);
 
 private:
+    friend class engine::Singleton<JsonTableManager>;
     JsonTableManager();
 
     // Looks a key up without inserting it.
     picojson::value* findValue(JsonType type, const std::string& key);
 
     std::vector<picojson::object> tables;
-
-    static JsonTableManager* _instance;
 };

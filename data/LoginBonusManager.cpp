@@ -16,22 +16,6 @@ constexpr int kCardDays = 7;
 
 } // namespace
 
-LoginBonusManager* LoginBonusManager::_instance = nullptr;
-
-LoginBonusManager* LoginBonusManager::getInstance()
-{
-    if (_instance == nullptr) {
-        _instance = new LoginBonusManager();
-    }
-    return _instance;
-}
-
-void LoginBonusManager::releaseInstance()
-{
-    delete _instance;
-    _instance = nullptr;
-}
-
 bool LoginBonusManager::canBeLoginBonus(const Util::Date& now)
 {
     if (now.year < 1) {

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "core/Util.h"
+#include "engine/base/Singleton.h"
 
 // The daily login bonus: a seven-day stamp card of present items, one stamp per
 // logical day (05:00 to 05:00) on which the app is opened. Both operations take
 // the server-corrected now, as the callers obtain it.
-class LoginBonusManager {
+class LoginBonusManager : public engine::Singleton<LoginBonusManager> {
 public:
-    static LoginBonusManager* getInstance();
-    static void releaseInstance();
     virtual ~LoginBonusManager() = default;
     LoginBonusManager(const LoginBonusManager&) = delete;
     LoginBonusManager& operator=(const LoginBonusManager&) = delete;
@@ -25,7 +24,6 @@ public:
     int grantedDay = 0;
 
 private:
+    friend class engine::Singleton<LoginBonusManager>;
     LoginBonusManager() = default;
-
-    static LoginBonusManager* _instance;
 };

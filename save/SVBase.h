@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
 #include "engine/files/Value.h"
 
 #include <string>
@@ -28,24 +29,8 @@ protected:
     static bool readBool(engine::ValueMap* branch, const std::string& key);
 };
 
-// The single instance of a record class, created on first use.
+// The single instance of a record class: the engine's one singleton form, released
+// with the others through engine::SingletonRegistry. A record befriends
+// `engine::Singleton<Record>` for its private constructor.
 template <class Record>
-class SVSingleton {
-public:
-    static Record* getInstance()
-    {
-        if (_instance == nullptr) {
-            _instance = new Record();
-        }
-        return _instance;
-    }
-
-    static void releaseInstance()
-    {
-        delete _instance;
-        _instance = nullptr;
-    }
-
-private:
-    static inline Record* _instance = nullptr;
-};
+using SVSingleton = engine::Singleton<Record>;

@@ -28,6 +28,6 @@ public:
     bool setUnlock(int charaId, int costumeId, bool unlocked);
 
 private:
-    friend class SVSingleton<SVCostume>;
+    friend class engine::Singleton<SVCostume>;
     SVCostume() = default;
 };

@@ -23,6 +23,6 @@ public:
     bool saveAll(bool value);
 
 private:
-    friend class SVSingleton<SVFirstFlag>;
+    friend class engine::Singleton<SVFirstFlag>;
     SVFirstFlag() = default;
 };

@@ -41,6 +41,6 @@ public:
     Skinship skinship;
 
 private:
-    friend class SVSingleton<SVGame>;
+    friend class engine::Singleton<SVGame>;
     SVGame() = default;
 };

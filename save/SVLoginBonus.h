@@ -27,7 +27,7 @@ public:
     bool showedDialogKey(const Util::Date& date);
 
 private:
-    friend class SVSingleton<SVLoginBonus>;
+    friend class engine::Singleton<SVLoginBonus>;
     SVLoginBonus() = default;
 
     // The key of the bonus day the date falls in.

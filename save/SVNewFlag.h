@@ -27,6 +27,6 @@ public:
     bool setPresentItem(bool value);
 
 private:
-    friend class SVSingleton<SVNewFlag>;
+    friend class engine::Singleton<SVNewFlag>;
     SVNewFlag() = default;
 };

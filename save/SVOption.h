@@ -33,7 +33,7 @@ public:
     bool getTouchEffectEnable();
 
 private:
-    friend class SVSingleton<SVOption>;
+    friend class engine::Singleton<SVOption>;
     SVOption() = default;
 
     engine::ValueVector* getCharaVolumes();

@@ -32,6 +32,6 @@ public:
     bool reset(int charaId);
 
 private:
-    friend class SVSingleton<SVSituation>;
+    friend class engine::Singleton<SVSituation>;
     SVSituation() = default;
 };

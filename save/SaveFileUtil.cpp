@@ -187,6 +187,7 @@ bool SaveFileUtil::loadSaveData(ValueMap* root, bool* unreadableLeft)
     if (unreadableLeft != nullptr) {
         *unreadableLeft = false;
     }
+    _unreadableLeft.clear();
     if (root == nullptr) {
         return false;
     }
@@ -205,11 +206,22 @@ bool SaveFileUtil::loadSaveData(ValueMap* root, bool* unreadableLeft)
             *root = std::move(tree);
             return true;
         }
-        if (!keepAside(path) && unreadableLeft != nullptr) {
-            *unreadableLeft = true;
+        if (!keepAside(path)) {
+            _unreadableLeft.push_back(path);
+            if (unreadableLeft != nullptr) {
+                *unreadableLeft = true;
+            }
         }
     }
     return false;
+}
+
+bool SaveFileUtil::keepUnreadableAside()
+{
+    std::erase_if(_unreadableLeft, [](const std::string& path) {
+        return !FileUtils::getInstance()->isFileExist(path) || keepAside(path);
+    });
+    return _unreadableLeft.empty();
 }
 
 bool SaveFileUtil::readSaveFile(const std::string& path, bool scrambled, ValueMap* out)
@@ -273,15 +285,7 @@ bool SaveFileUtil::decodeSaveData(const unsigned char* data, size_t size, bool s
 
 bool SaveFileUtil::keepAside(const std::string& path)
 {
-    FileUtils* files = FileUtils::getInstance();
-    const Util::Date now(true);
-    char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day, now.hour,
-                  now.minute, now.second);
-    std::string backup = path + "." + stamp + ".bad";
-    for (int n = 2; files->isFileExist(backup) || files->isDirectoryExist(backup); ++n) {
-        backup = path + "." + stamp + "-" + std::to_string(n) + ".bad";
-    }
+    const std::string backup = Util::keepAsideName(path, ".bad");
     if (renameFile(path, backup)) {
         Log::error(kTag, "kept the unreadable save file as " + backup);
         return true;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // The save tree's file and typed access to any dictionary of the tree. Holds no
 // state; SaveManager derives from it. Setters change memory only; the file changes
@@ -29,8 +30,12 @@ public:
     // plain one). A file that cannot be read back is kept aside under a backup
     // name and logged. False, *root unchanged, when no file could be read.
     // *unreadableLeft (when given) tells whether an unreadable file could not be
-    // kept aside and still sits under its stored name, where a write would destroy it.
+    // kept aside and still sits under its stored name, where a write would destroy it;
+    // keepUnreadableAside tries again.
     bool loadSaveData(engine::ValueMap* root, bool* unreadableLeft = nullptr);
+    // Tries again to keep aside each unreadable file the last load could not move;
+    // true when none is left under its stored name.
+    bool keepUnreadableAside();
 
     // The bytes of a stored file to a tree: the scrambled form checks and drops
     // its key trailer (nine equal, non-zero bytes) first. The root must be a dict.
@@ -77,4 +82,7 @@ private:
     static bool writeScrambled(const std::string& directory, const unsigned char* data, size_t size);
     static bool readSaveFile(const std::string& path, bool scrambled, engine::ValueMap* out);
     static bool keepAside(const std::string& path);
+
+    // The unreadable files the last load could not keep aside.
+    std::vector<std::string> _unreadableLeft;
 };

@@ -23,30 +23,19 @@ int clampedSum(int value, int delta, int low, int high)
 
 } // namespace
 
-SaveManager* SaveManager::_instance = nullptr;
-
-SaveManager* SaveManager::getInstance()
-{
-    if (_instance == nullptr) {
-        _instance = new SaveManager();
-    }
-    return _instance;
-}
-
-void SaveManager::releaseInstance()
-{
-    delete _instance;
-    _instance = nullptr;
-}
-
 SaveManager::~SaveManager() = default;
 
 bool SaveManager::writeSaveData()
 {
+    // An unreadable file that start-up could not keep aside is tried again at every
+    // write; only a write that would replace it is refused.
     if (_keepUnreadableFile) {
-        engine::Log::error("SaveManager", "not written: the unreadable save file could not be kept aside and "
-                                          "would be replaced");
-        return false;
+        if (!keepUnreadableAside()) {
+            engine::Log::error("SaveManager", "write refused: the unreadable save file could not be kept aside and "
+                                              "would be replaced");
+            return false;
+        }
+        _keepUnreadableFile = false;
     }
     return SaveFileUtil::writeSaveData(_saveData);
 }

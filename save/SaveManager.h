@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Util.h"
+#include "engine/base/Singleton.h"
 #include "save/SaveFileUtil.h"
 
 #include <picojson.h>
@@ -15,11 +16,8 @@
 //
 // Dates are stored as "y/m/d/h/mi/s" text (the zero date means never); ids used
 // as keys take the five-digit form of getNumberSaveKey.
-class SaveManager : public SaveFileUtil {
+class SaveManager : public engine::Singleton<SaveManager>, public SaveFileUtil {
 public:
-    static SaveManager* getInstance();
-    static void releaseInstance();
-
     virtual ~SaveManager();
     SaveManager(const SaveManager&) = delete;
     SaveManager& operator=(const SaveManager&) = delete;
@@ -27,8 +25,9 @@ public:
     // The root of the tree.
     engine::ValueMap& getSaveData() { return _saveData; }
 
-    // Writes the whole tree to the save file. Refused (false) for the rest of the
-    // process when start-up found an unreadable file it could not keep aside.
+    // Writes the whole tree to the save file. While an unreadable file that start-up
+    // could not keep aside still sits under its stored name, each write first tries
+    // again to keep it aside and is refused (false, logged) when that fails.
     [[nodiscard]] bool writeSaveData();
 
     // ---- Start-up --------------------------------------------------------------
@@ -128,6 +127,7 @@ public:
     std::string getAppliVersionName();
 
 private:
+    friend class engine::Singleton<SaveManager>;
     SaveManager() = default;
 
     engine::ValueMap* getForceUpdate();
@@ -140,10 +140,8 @@ private:
     void unlockCostumesOfEveryCharacter();
     void restoreNowChara(int chara, int costume);
 
-    static SaveManager* _instance;
-
     engine::ValueMap _saveData;
-    // Set by init when an unreadable stored file could not be moved aside: any
-    // write would replace the only copy of the user's data.
+    // Set by init when an unreadable stored file could not be moved aside (a write
+    // would replace it); cleared once a write has kept it aside.
     bool _keepUnreadableFile = false;
 };

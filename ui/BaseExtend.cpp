@@ -25,6 +25,21 @@ int BaseExtend::truncate(double value)
     return static_cast<int>(value);
 }
 
+std::optional<double> BaseExtend::number(const picojson::object& element, const char* key)
+{
+    auto found = element.find(key);
+    if (found == element.end()) {
+        return std::nullopt;
+    }
+    return found->second.get<double>();
+}
+
+double BaseExtend::requiredNumber(const picojson::object& element, const char* key)
+{
+    auto found = element.find(key);
+    return found == element.end() ? picojson::value().get<double>() : found->second.get<double>();
+}
+
 engine::Rect BaseExtend::displayFix(picojson::object& element)
 {
     return DataManager::getInstance()->getDisplayFixParam(element);
@@ -35,9 +50,8 @@ int BaseExtend::baseLength(float requested, const picojson::object& element, con
     if (requested > 0.0f) {
         return truncate(requested);
     }
-    auto found = element.find(key);
-    if (found != element.end()) {
-        return truncate(found->second.get<double>());
+    if (const std::optional<double> value = number(element, key)) {
+        return truncate(*value);
     }
     return truncate(fallback);
 }
@@ -102,11 +116,11 @@ void BaseExtend::placeAt(engine::Node* node, float x, float y)
 
 std::optional<float> BaseExtend::layoutEdge(const picojson::object& element, const char* key, float correction)
 {
-    auto found = element.find(key);
-    if (found == element.end()) {
+    const std::optional<double> value = number(element, key);
+    if (!value) {
         return std::nullopt;
     }
-    return static_cast<float>(truncate(static_cast<double>(correction) + found->second.get<double>()));
+    return static_cast<float>(truncate(static_cast<double>(correction) + *value));
 }
 
 void BaseExtend::placeTopLeft(engine::Node* node, const engine::Vec2& point)

@@ -33,6 +33,13 @@ public:
 
     // The rule's int(): truncation toward zero, kept inside the int range (NaN gives 0).
     static int truncate(double value);
+    // The one number reader of the widgets. The number under `key`; none when the
+    // key is absent. A value of another type raises the JSON library's type error
+    // (layouts ship with the app and are trusted); the key is never inserted.
+    static std::optional<double> number(const picojson::object& element, const char* key);
+    // A number the format requires: absent or of another type, it raises the JSON
+    // library's type error, without inserting the key.
+    static double requiredNumber(const picojson::object& element, const char* key);
     // The element's screen-variant correction for the current variant; zero without one.
     static engine::Rect displayFix(picojson::object& element);
     // The base length of one axis: int(requested) when it is above 0, else

@@ -5,30 +5,13 @@
 
 #include <new>
 
-namespace {
-
-// A number the format requires: absent or of another type, it raises the JSON
-// library's type error, without inserting the key.
-double requiredNumber(const picojson::object& element, const char* key)
-{
-    auto found = element.find(key);
-    return found == element.end() ? picojson::value().get<double>() : found->second.get<double>();
-}
-
-} // namespace
-
 EditBoxEx::~EditBoxEx() = default;
 
 EditBoxEx* EditBoxEx::create(picojson::object& element, const engine::Size& size)
 {
-    auto* field = new (std::nothrow) EditBoxEx();
-    if (field != nullptr
-        && field->initWithSizeAndBackgroundSprite(size, Scale9SpriteEx::createFromSettingJsonKey(element, true, size))) {
-        field->autorelease();
-        return field;
-    }
-    delete field;
-    return nullptr;
+    return engine::createRefWith<EditBoxEx>([&](EditBoxEx& field) {
+        return field.initWithSizeAndBackgroundSprite(size, Scale9SpriteEx::createFromSettingJsonKey(element, true, size));
+    });
 }
 
 EditBoxEx* EditBoxEx::createFromSettingJsonKey(picojson::object& element)
@@ -47,8 +30,8 @@ EditBoxEx* EditBoxEx::createFromSettingJsonKey(picojson::object& element, bool s
         return nullptr;
     }
     const engine::Rect fix = BaseExtend::displayFix(element);
-    const int w = BaseExtend::truncate(requiredNumber(element, "disp_w") + fix.size.width);
-    const int h = BaseExtend::truncate(requiredNumber(element, "disp_h") + fix.size.height);
+    const int w = BaseExtend::truncate(BaseExtend::requiredNumber(element, "disp_w") + fix.size.width);
+    const int h = BaseExtend::truncate(BaseExtend::requiredNumber(element, "disp_h") + fix.size.height);
     EditBoxEx* field = create(element, engine::Size(static_cast<float>(w), static_cast<float>(h)));
     if (field == nullptr || sizeOnly) {
         return field;

@@ -22,5 +22,6 @@ public:
     virtual void closeKeyboard();
 
 protected:
+    friend struct engine::RefAccess;
     EditBoxEx() = default;
 };

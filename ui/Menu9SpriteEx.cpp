@@ -38,13 +38,7 @@ Menu9SpriteEx::~Menu9SpriteEx() = default;
 
 Menu9SpriteEx* Menu9SpriteEx::create()
 {
-    auto* button = new (std::nothrow) Menu9SpriteEx();
-    if (button != nullptr && button->init()) {
-        button->autorelease();
-        return button;
-    }
-    delete button;
-    return nullptr;
+    return engine::createRef<Menu9SpriteEx>();
 }
 
 Menu9SpriteEx* Menu9SpriteEx::createFromSettingJsonKey(picojson::object& element, const engine::Color3B& colour,
@@ -78,8 +72,7 @@ Menu9SpriteEx* Menu9SpriteEx::createFromSettingJsonKey(picojson::object& element
         return nullptr;
     }
     const engine::Size normalSize = normal->layoutRect.size;
-    auto fixed = element.find("scale_fix");
-    const bool enlarged = fixed == element.end() || fixed->second.get<double>() == 0.0;
+    const bool enlarged = BaseExtend::number(element, "scale_fix").value_or(0.0) == 0.0;
     Scale9SpriteEx* tapped = stateFrame(element, "button_tapped", enlarged ? normalSize * kTappedScale : normalSize, colour);
     Scale9SpriteEx* disabled = stateFrame(element, "button_disable", buttonSize, colour);
     if (tapped == nullptr || disabled == nullptr) {
@@ -88,36 +81,17 @@ Menu9SpriteEx* Menu9SpriteEx::createFromSettingJsonKey(picojson::object& element
     tapped->setPosition(pressedImageOffset(normalSize, tapped->layoutRect.size, enlarged, alignFlags));
     disabled->setPosition(pressedImageOffset(normalSize, disabled->layoutRect.size, false, 0));
 
-    auto* button = new (std::nothrow) Menu9SpriteEx();
+    auto* button = createPushButton<Menu9SpriteEx>(normal, tapped, disabled, buttonSize, [&](Menu9SpriteEx& made) {
+        made.onClick = click;
+        made.onSelected = selected;
+        made.onUnselected = unselected;
+    });
     if (button == nullptr) {
         return nullptr;
     }
-    // The item is the button's child, so it never outlives the button it calls.
-    MenuItemSpriteEx* item = MenuItemSpriteEx::create(
-        normal, tapped, disabled, [button](engine::Ref* sender) { button->clickCallback(sender); },
-        [button](engine::Ref* sender) { button->clickSelectedCallback(sender); },
-        [button](engine::Ref* sender) { button->clickUnSelectedCallback(sender); });
-    if (item == nullptr) {
-        delete button;
-        return nullptr;
-    }
-    item->setContentSize(buttonSize);
-    item->setTag(0);
-    button->onClick = click;
-    button->onSelected = selected;
-    button->onUnselected = unselected;
-    button->setTag(0);
-    if (!button->initWithArray({item})) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
-    button->setContentSize(buttonSize);
-    button->setPosition(0.0f, 0.0f);
     button->normalImage = normal;
     button->tappedImage = tapped;
     button->disabledImage = disabled;
-    item->setTag(button->getTag());
     button->layoutRect.size = buttonSize;
     if (!sizedOnly) {
         button->placeFromElement(button, element, fix);

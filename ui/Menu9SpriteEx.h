@@ -48,5 +48,6 @@ public:
     Callback onUnselected;
 
 protected:
+    friend struct engine::RefAccess;
     Menu9SpriteEx() = default;
 };

@@ -14,22 +14,6 @@
 
 MenuClone* MenuClone::_pExclusiveTouchMenu = nullptr;
 
-namespace {
-
-// Keeps an object alive across a callback that may remove it from its tree.
-class KeepAlive {
-public:
-    explicit KeepAlive(engine::Ref* object) : object_(object) { object_->retain(); }
-    ~KeepAlive() { object_->release(); }
-    KeepAlive(const KeepAlive&) = delete;
-    KeepAlive& operator=(const KeepAlive&) = delete;
-
-private:
-    engine::Ref* object_;
-};
-
-} // namespace
-
 MenuClone* MenuClone::create()
 {
     return createWithArray({});
@@ -37,13 +21,7 @@ MenuClone* MenuClone::create()
 
 MenuClone* MenuClone::createWithArray(const std::vector<engine::MenuItem*>& items)
 {
-    auto* menu = new (std::nothrow) MenuClone();
-    if (menu != nullptr && menu->initWithArray(items)) {
-        menu->autorelease();
-        return menu;
-    }
-    delete menu;
-    return nullptr;
+    return engine::createRefWith<MenuClone>([&](MenuClone& menu) { return menu.initWithArray(items); });
 }
 
 MenuClone* MenuClone::createWithItem(engine::MenuItem* item)
@@ -55,9 +33,6 @@ MenuClone::~MenuClone()
 {
     if (_pExclusiveTouchMenu == this) {
         _pExclusiveTouchMenu = nullptr;
-    }
-    if (touchListener != nullptr) {
-        touchListener->release();
     }
 }
 
@@ -87,12 +62,10 @@ bool MenuClone::initWithArray(const std::vector<engine::MenuItem*>& items)
     setCascadeOpacityEnabled(true);
 
     engine::EventDispatcher* dispatcher = getEventDispatcher();
-    if (touchListener != nullptr) {
-        dispatcher->removeEventListener(touchListener);
-        touchListener->release();
+    if (touchListener) {
+        dispatcher->removeEventListener(touchListener.get());
     }
-    touchListener = engine::EventListenerTouchOneByOne::create();
-    touchListener->retain();
+    touchListener.reset(engine::EventListenerTouchOneByOne::create());
     touchListener->setSwallowTouches(true);
     touchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
     touchListener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
@@ -100,7 +73,7 @@ bool MenuClone::initWithArray(const std::vector<engine::MenuItem*>& items)
     touchListener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
         onTouchCancelled(touch, event);
     };
-    dispatcher->addEventListenerWithSceneGraphPriority(touchListener, this);
+    dispatcher->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
     return true;
 }
 
@@ -132,7 +105,8 @@ std::string MenuClone::getDescription() const
 
 void MenuClone::onExit()
 {
-    KeepAlive keep(this);
+    // Alive across a callback that may remove it from its tree.
+    const engine::RefPtr<MenuClone> keep(this);
     dropPress();
     endExclusivePress();
     Layer::onExit();
@@ -140,7 +114,8 @@ void MenuClone::onExit()
 
 void MenuClone::removeChild(engine::Node* child, bool cleanup)
 {
-    KeepAlive keep(this);
+    // Alive across a callback that may remove it from its tree.
+    const engine::RefPtr<MenuClone> keep(this);
     if (child != nullptr && child == selectedItem) {
         selectedItem = nullptr;
         static_cast<engine::MenuItem*>(child)->unselected();
@@ -150,7 +125,8 @@ void MenuClone::removeChild(engine::Node* child, bool cleanup)
 
 void MenuClone::removeAllChildrenWithCleanup(bool cleanup)
 {
-    KeepAlive keep(this);
+    // Alive across a callback that may remove it from its tree.
+    const engine::RefPtr<MenuClone> keep(this);
     if (engine::MenuItem* item = selectedItem) {
         selectedItem = nullptr;
         item->unselected();
@@ -175,7 +151,8 @@ bool MenuClone::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/)
     if (item == nullptr) {
         return false;
     }
-    KeepAlive keep(this);
+    // Alive across a callback that may remove it from its tree.
+    const engine::RefPtr<MenuClone> keep(this);
     selectedItem = item;
     state = STATE_TRACKING_TOUCH;
     item->selected();
@@ -187,7 +164,8 @@ void MenuClone::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/)
     if (state != STATE_TRACKING_TOUCH) {
         return;
     }
-    KeepAlive keep(this);
+    // Alive across a callback that may remove it from its tree.
+    const engine::RefPtr<MenuClone> keep(this);
     engine::MenuItem* item = getItemForTouch(touch);
     if (item == selectedItem) {
         return;
@@ -211,9 +189,10 @@ void MenuClone::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/)
     if (state != STATE_TRACKING_TOUCH) {
         return;
     }
-    KeepAlive keep(this);
+    // Alive across a callback that may remove it from its tree.
+    const engine::RefPtr<MenuClone> keep(this);
     if (engine::MenuItem* item = selectedItem) {
-        KeepAlive keepItem(item);
+        const engine::RefPtr<engine::MenuItem> keepItem(item);
         item->activate();
         // A click that removed the item or the menu has unselected it already.
         if (selectedItem == item) {
@@ -230,7 +209,8 @@ void MenuClone::onTouchCancelled(engine::Touch* /*touch*/, engine::Event* /*even
     if (state != STATE_TRACKING_TOUCH) {
         return;
     }
-    KeepAlive keep(this);
+    // Alive across a callback that may remove it from its tree.
+    const engine::RefPtr<MenuClone> keep(this);
     dropPress();
 }
 

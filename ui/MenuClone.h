@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/base/Layer.h"
+#include "engine/events/EventListenerTouch.h"
+#include "ui/MenuItemSpriteEx.h"
 #include "ui/OptionExtend.h"
 
 #include <functional>
@@ -82,7 +84,34 @@ public:
     engine::Rect touchArea{0.0f, 0.0f, 0.0f, 0.0f};
 
 protected:
+    friend struct engine::RefAccess;
     MenuClone() = default;
+
+    // The one way to make a push button of class Button: one sprite item of the size
+    // (MenuItemSpriteEx::createForButton), `setUp(button)` for the button's own
+    // functions, the menu's init with the item; then sized, at (0, 0), the item
+    // carrying the button's tag. Null when any step fails.
+    template <class Button, class SetUp>
+    static Button* createPushButton(engine::Node* normal, engine::Node* pressed, engine::Node* disabled,
+                                    const engine::Size& size, SetUp&& setUp)
+    {
+        MenuItemSpriteEx* item = nullptr;
+        Button* button = engine::createRefWith<Button>([&](Button& made) {
+            item = MenuItemSpriteEx::createForButton(&made, normal, pressed, disabled, size);
+            if (item == nullptr) {
+                return false;
+            }
+            setUp(made);
+            made.setTag(0);
+            return made.initWithArray({item});
+        });
+        if (button != nullptr) {
+            button->setContentSize(size);
+            button->setPosition(0.0f, 0.0f);
+            item->setTag(button->getTag());
+        }
+        return button;
+    }
 
     // The press-lock rule every button class follows, from its item's callbacks.
     // A press begins (selected): takes the lock when it is free and returns true; when
@@ -111,7 +140,7 @@ protected:
     int state = STATE_WAITING;
     // The item the current press is on; a child, not owned.
     engine::MenuItem* selectedItem = nullptr;
-    engine::EventListenerTouchOneByOne* touchListener = nullptr; // retained
+    engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;
     ScrollViewEx* scrollView = nullptr;
     bool pressBlocked = false;
 

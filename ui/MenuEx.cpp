@@ -27,11 +27,9 @@ PressedLook pressedLook(const picojson::object* element)
     if (element == nullptr) {
         return look;
     }
-    auto fixed = element->find("scale_fix");
-    look.enlarged = fixed == element->end() || fixed->second.get<double>() == 0.0;
-    auto factor = element->find("tapped_scale");
-    if (factor != element->end()) {
-        look.factor = static_cast<float>(factor->second.get<double>());
+    look.enlarged = BaseExtend::number(*element, "scale_fix").value_or(0.0) == 0.0;
+    if (const std::optional<double> factor = BaseExtend::number(*element, "tapped_scale")) {
+        look.factor = static_cast<float>(*factor);
     }
     return look;
 }
@@ -64,13 +62,7 @@ engine::Size sizeOf(int width, int height)
 
 MenuEx* MenuEx::create()
 {
-    auto* button = new (std::nothrow) MenuEx();
-    if (button != nullptr && button->init()) {
-        button->autorelease();
-        return button;
-    }
-    delete button;
-    return nullptr;
+    return engine::createRef<MenuEx>();
 }
 
 MenuEx* MenuEx::createFromSettingJsonKey(picojson::object& element, bool onlySize, const engine::Color3B& tint,
@@ -199,19 +191,17 @@ MenuEx* MenuEx::createTextMenu(const char* text, const char* font, int fontSize,
     }
     label->setColor(colour);
     engine::MenuItemLabel* item = engine::MenuItemLabel::create(label, click);
-    auto* button = new (std::nothrow) MenuEx();
-    if (item == nullptr || button == nullptr) {
-        delete button;
+    if (item == nullptr) {
         return nullptr;
     }
-    item->setTag(0);
-    button->setTag(0);
-    if (!button->initWithArray({item})) {
-        delete button;
-        return nullptr;
+    MenuEx* button = engine::createRefWith<MenuEx>([item](MenuEx& made) {
+        item->setTag(0);
+        made.setTag(0);
+        return made.initWithArray({item});
+    });
+    if (button != nullptr) {
+        button->setContentSize(item->getContentSize());
     }
-    button->autorelease();
-    button->setContentSize(item->getContentSize());
     return button;
 }
 
@@ -219,35 +209,16 @@ MenuEx* MenuEx::assemble(const Images& images, int width, int height, const Call
                          const Callback& onSelected, const Callback& onUnselected, const picojson::object* element,
                          const engine::Rect& fix)
 {
-    auto* button = new (std::nothrow) MenuEx();
+    const engine::Size size = sizeOf(width, height);
+    auto* button = createPushButton<MenuEx>(images.normal, images.pressed, images.disabled, size, [&](MenuEx& made) {
+        made.click_ = click;
+        made.selected_ = onSelected;
+        made.unselected_ = onUnselected;
+    });
     if (button == nullptr) {
         return nullptr;
     }
-    // The item is the button's child, so it never outlives the button it calls.
-    MenuItemSpriteEx* item = MenuItemSpriteEx::create(
-        images.normal, images.pressed, images.disabled, [button](engine::Ref* sender) { button->clickCallback(sender); },
-        [button](engine::Ref* sender) { button->clickSelectedCallback(sender); },
-        [button](engine::Ref* sender) { button->clickUnSelectedCallback(sender); });
-    if (item == nullptr) {
-        delete button;
-        return nullptr;
-    }
-    const engine::Size size = sizeOf(width, height);
-    item->setContentSize(size);
-    item->setTag(0);
-    button->click_ = click;
-    button->selected_ = onSelected;
-    button->unselected_ = onUnselected;
-    button->setTag(0);
-    if (!button->initWithArray({item})) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
-    button->setContentSize(size);
-    button->setPosition(0.0f, 0.0f);
     button->images_ = {images.normal, images.pressed, images.disabled};
-    item->setTag(button->getTag());
     button->layoutRect.size = size;
     if (element != nullptr) {
         button->placeFromElement(button, *element, fix);

@@ -101,6 +101,7 @@ public:
     void clickCallback(engine::Ref* sender);
 
 protected:
+    friend struct engine::RefAccess;
     MenuEx() = default;
 
 private:

@@ -6,15 +6,14 @@ MenuItemSpriteEx* MenuItemSpriteEx::create(engine::Node* normalImage, engine::No
                                            engine::Node* disabledImage, const Callback& click,
                                            const Callback& onSelected, const Callback& onUnselected)
 {
-    auto* item = new (std::nothrow) MenuItemSpriteEx();
-    if (item == nullptr || !item->initWithNormalSprite(normalImage, pressedImage, disabledImage, click)) {
-        delete item;
-        return nullptr;
-    }
-    item->selectedCallback_ = onSelected;
-    item->unselectedCallback_ = onUnselected;
-    item->autorelease();
-    return item;
+    return engine::createRefWith<MenuItemSpriteEx>([&](MenuItemSpriteEx& item) {
+        if (!item.initWithNormalSprite(normalImage, pressedImage, disabledImage, click)) {
+            return false;
+        }
+        item.selectedCallback_ = onSelected;
+        item.unselectedCallback_ = onUnselected;
+        return true;
+    });
 }
 
 void MenuItemSpriteEx::selected()

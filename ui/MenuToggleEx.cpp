@@ -1,11 +1,13 @@
 #include "ui/MenuToggleEx.h"
 
+#include "engine/base/Log.h"
 #include "engine/widgets/MenuItemToggle.h"
 #include "ui/BaseExtend.h"
 #include "ui/MenuItemSpriteEx.h"
 #include "ui/SpriteEx.h"
 
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -15,14 +17,6 @@ constexpr float kTappedScale = 1.1f;
 // Selected index of the toggle item: on first.
 constexpr unsigned int kOn = 0;
 constexpr unsigned int kOff = 1;
-
-// A number the format requires: absent or of another type, it raises the JSON
-// library's type error, without inserting the key.
-double requiredNumber(const picojson::object& element, const char* key)
-{
-    auto found = element.find(key);
-    return found == element.end() ? picojson::value().get<double>() : found->second.get<double>();
-}
 
 // The sized-only image of the sub-element under `key`; null when the key is absent
 // or gives no image.
@@ -47,14 +41,11 @@ MenuToggleEx::~MenuToggleEx() = default;
 
 MenuToggleEx* MenuToggleEx::create(const Callback& click)
 {
-    auto* toggle = new (std::nothrow) MenuToggleEx();
-    if (toggle != nullptr && toggle->init()) {
+    MenuToggleEx* toggle = engine::createRef<MenuToggleEx>();
+    if (toggle != nullptr) {
         toggle->onClick = click;
-        toggle->autorelease();
-        return toggle;
     }
-    delete toggle;
-    return nullptr;
+    return toggle;
 }
 
 MenuToggleEx* MenuToggleEx::createFromSettingJsonKey(picojson::object& element, const engine::Color3B& colour,
@@ -76,17 +67,25 @@ MenuToggleEx* MenuToggleEx::createFromSettingJsonKey(picojson::object& element, 
     if (element.find("on") == element.end()) {
         return nullptr;
     }
+    // Without its size the element cannot make a toggle: null and logged, so that
+    // the screen's init goes on (Part 4.204).
+    const std::optional<double> givenWidth = BaseExtend::number(element, "disp_w");
+    const std::optional<double> givenHeight = BaseExtend::number(element, "disp_h");
+    if (!givenWidth || !givenHeight) {
+        engine::Log::error("MenuToggleEx", "no toggle: the layout element has no \"disp_w\" and \"disp_h\": "
+                                               + picojson::value(element).serialize());
+        return nullptr;
+    }
     const engine::Rect fix = BaseExtend::displayFix(element);
-    const int width = BaseExtend::correctedLength(BaseExtend::truncate(requiredNumber(element, "disp_w")), fix.size.width);
-    const int height = BaseExtend::correctedLength(BaseExtend::truncate(requiredNumber(element, "disp_h")), fix.size.height);
+    const int width = BaseExtend::correctedLength(BaseExtend::truncate(*givenWidth), fix.size.width);
+    const int height = BaseExtend::correctedLength(BaseExtend::truncate(*givenHeight), fix.size.height);
     const engine::Size size(static_cast<float>(width), static_cast<float>(height));
 
     SpriteEx* on = imageOf(element, "on", size);
     if (on == nullptr) {
         return nullptr;
     }
-    auto fixed = element.find("scale_fix");
-    const bool enlarged = fixed == element.end() || fixed->second.get<double>() == 0.0;
+    const bool enlarged = BaseExtend::number(element, "scale_fix").value_or(0.0) == 0.0;
     const engine::Size pressedSize = enlarged ? on->layoutRect.size * kTappedScale : on->layoutRect.size;
 
     SpriteEx* onTapped = imageOf(element, "on_tapped", pressedSize);
@@ -150,14 +149,11 @@ MenuToggleEx* MenuToggleEx::createFromSettingJsonKey(picojson::object& element, 
     item->setTag(toggle->getTag());
     if (!sizedOnly) {
         // Unlike the other widgets, the place keeps its fraction.
-        auto x = element.find("disp_x");
-        if (x != element.end()) {
-            toggle->setPositionX(static_cast<float>(width / 2 + x->second.get<double>() + fix.origin.x));
+        if (const std::optional<double> x = BaseExtend::number(element, "disp_x")) {
+            toggle->setPositionX(static_cast<float>(width / 2 + *x + fix.origin.x));
         }
-        auto y = element.find("disp_y");
-        if (y != element.end()) {
-            toggle->setPositionY(static_cast<float>(BaseExtend::visibleHeight()
-                                                    - (height / 2 + y->second.get<double>() + fix.origin.y)));
+        if (const std::optional<double> y = BaseExtend::number(element, "disp_y")) {
+            toggle->setPositionY(static_cast<float>(BaseExtend::visibleHeight() - (height / 2 + *y + fix.origin.y)));
         }
     }
     return toggle;

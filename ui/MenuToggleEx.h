@@ -25,7 +25,8 @@ public:
 
     // An empty toggle that reports to `click`.
     static MenuToggleEx* create(const Callback& click);
-    // Null without "on" (or when its "on" element has no "image").
+    // Null without "on" (or when its "on" element has no "image"), and null, with
+    // the element in the log, without "disp_w" or "disp_h".
     static MenuToggleEx* createFromSettingJsonKey(picojson::object& element, bool sizedOnly, const engine::Color3B& colour,
                                                   int alignFlags, const Callback& click, bool stayOn);
     static MenuToggleEx* createFromSettingJsonKey(picojson::object& element, const engine::Color3B& colour,
@@ -66,6 +67,7 @@ public:
     SpriteEx* offTappedImage = nullptr;
 
 protected:
+    friend struct engine::RefAccess;
     MenuToggleEx() = default;
 
 private:

@@ -19,13 +19,7 @@ Scale9SpriteEx::~Scale9SpriteEx() = default;
 
 Scale9SpriteEx* Scale9SpriteEx::create()
 {
-    auto* node = new (std::nothrow) Scale9SpriteEx();
-    if (node != nullptr && node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return engine::createRef<Scale9SpriteEx>();
 }
 
 engine::Texture2D* Scale9SpriteEx::loadTextureFromPlatformFile(const char* name)

@@ -29,5 +29,6 @@ public:
     ~Scale9SpriteEx() override;
 
 protected:
+    friend struct engine::RefAccess;
     Scale9SpriteEx() = default;
 };

@@ -8,19 +8,6 @@
 #include <cstdlib>
 #include <new>
 
-namespace {
-
-// The node a factory hands out: autoreleased, or null.
-SpriteEx* handOut(SpriteEx* sprite)
-{
-    if (sprite != nullptr) {
-        sprite->autorelease();
-    }
-    return sprite;
-}
-
-} // namespace
-
 SpriteEx::SpriteEx()
 {
     Sprite::init();
@@ -30,17 +17,13 @@ SpriteEx::~SpriteEx() = default;
 
 SpriteEx* SpriteEx::create()
 {
-    return handOut(new (std::nothrow) SpriteEx());
+    // The constructor has initialised the sprite.
+    return engine::createRefWith<SpriteEx>([](SpriteEx&) { return true; });
 }
 
 SpriteEx* SpriteEx::create(const std::string& filename)
 {
-    auto* sprite = new (std::nothrow) SpriteEx();
-    if (sprite != nullptr && !sprite->initWithPlatformFile(filename)) {
-        delete sprite;
-        return nullptr;
-    }
-    return handOut(sprite);
+    return engine::createRefWith<SpriteEx>([&](SpriteEx& sprite) { return sprite.initWithPlatformFile(filename); });
 }
 
 SpriteEx* SpriteEx::createFromSettingJsonKey(picojson::object& element, bool sizedOnly, const engine::Size& size)

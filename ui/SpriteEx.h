@@ -82,6 +82,7 @@ public:
     bool containsPoint(const engine::Vec2& point) const;
 
 protected:
+    friend struct engine::RefAccess;
     SpriteEx();
 
 private:

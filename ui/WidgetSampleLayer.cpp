@@ -11,7 +11,6 @@
 #include "ui/SpriteEx.h"
 
 #include <initializer_list>
-#include <new>
 
 namespace {
 
@@ -30,13 +29,8 @@ picojson::object* objectOf(picojson::object& parent, const char* key)
 
 WidgetSampleLayer* WidgetSampleLayer::create()
 {
-    auto* layer = new (std::nothrow) WidgetSampleLayer();
-    if (layer != nullptr && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    // init is protected: the lambda, written here, may call it.
+    return engine::createRefWith<WidgetSampleLayer>([](WidgetSampleLayer& layer) { return layer.init(); });
 }
 
 bool WidgetSampleLayer::init()

@@ -47,6 +47,7 @@ public:
     SpriteEx* badge = nullptr;
 
 protected:
+    friend struct engine::RefAccess;
     WidgetSampleLayer() = default;
     bool init() override;
 

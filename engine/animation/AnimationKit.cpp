@@ -25,18 +25,9 @@ KitState& state()
 unsigned char* readFromSearchPaths(const char* name, const char*, unsigned long* size)
 {
     *size = 0;
-    auto data = FileUtils::getInstance()->getDataFromFile(name);
-    if (!data) {
-        return nullptr;
-    }
-    auto* bytes = static_cast<unsigned char*>(std::malloc(data->empty() ? 1 : data->size()));
-    if (bytes == nullptr) {
-        return nullptr;
-    }
-    if (!data->empty()) {
-        std::memcpy(bytes, data->data(), data->size());
-    }
-    *size = data->size();
+    size_t length = 0;
+    unsigned char* bytes = FileUtils::getInstance()->getMallocDataFromFile(name, &length);
+    *size = length;
     return bytes;
 }
 

@@ -6,13 +6,7 @@ namespace engine {
 
 AnimationPlayerNode* AnimationPlayerNode::create(AnimationResourceManager* manager)
 {
-    auto* node = new (std::nothrow) AnimationPlayerNode();
-    if (node != nullptr && node->init(manager)) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return createRefWith<AnimationPlayerNode>([&](AnimationPlayerNode& node) { return node.init(manager); });
 }
 
 bool AnimationPlayerNode::init()

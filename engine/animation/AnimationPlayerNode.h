@@ -23,6 +23,7 @@ public:
     void update(float dt) override;
 
 protected:
+    friend struct RefAccess;
     AnimationPlayerNode() = default;
 
 private:

@@ -2,16 +2,9 @@
 
 #include "engine/animation/AnimationKit.h"
 #include "engine/base/Log.h"
-#include "engine/base/SingletonRegistry.h"
 
 namespace engine {
 namespace {
-
-AnimationResourceManager*& instance()
-{
-    static AnimationResourceManager* manager = nullptr;
-    return manager;
-}
 
 std::string stem(const std::string& path)
 {
@@ -31,22 +24,6 @@ void releaseData(AnimationData* data)
 }
 
 } // namespace
-
-AnimationResourceManager* AnimationResourceManager::getInstance()
-{
-    if (instance() == nullptr) {
-        instance() = new AnimationResourceManager();
-        SingletonRegistry::add("AnimationResourceManager", &AnimationResourceManager::destroyInstance);
-    }
-    return instance();
-}
-
-void AnimationResourceManager::destroyInstance()
-{
-    SingletonRegistry::remove(&AnimationResourceManager::destroyInstance);
-    delete instance();
-    instance() = nullptr;
-}
 
 AnimationResourceManager::~AnimationResourceManager()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/animation/AnimationData.h"
+#include "engine/base/Singleton.h"
 
 #include <map>
 #include <memory>
@@ -10,11 +11,11 @@ namespace engine {
 
 // The animation kit's registry of data files by name. Players look data up
 // here; data a player uses stays alive while it plays, even when unregistered.
-class AnimationResourceManager {
+class AnimationResourceManager : public Singleton<AnimationResourceManager> {
 public:
-    // The kit's shared manager, used by players given none.
-    static AnimationResourceManager* getInstance();
-    static void destroyInstance();
+    // getInstance (from Singleton) is the kit's shared manager, used by players
+    // given none; destroyInstance is the engine's name for releaseInstance.
+    static void destroyInstance() { releaseInstance(); }
 
     AnimationResourceManager() = default;
     ~AnimationResourceManager();

@@ -4,47 +4,15 @@
 #include "engine/base/FrameDriver.h"
 #include "engine/base/Scheduler.h"
 #include "engine/base/Log.h"
-#include "engine/base/SingletonRegistry.h"
 
 namespace engine {
 namespace {
-
-BackgroundMusicPlayer*& instance()
-{
-    static BackgroundMusicPlayer* player = nullptr;
-    return player;
-}
-
-constexpr const char* kTickKey = "engine.music";
 
 } // namespace
 
 BackgroundMusicPlayer* BackgroundMusicPlayer::getInstance()
 {
-    if (instance() == nullptr) {
-        instance() = new BackgroundMusicPlayer();
-        // Stamps and ends are on the engine's virtual clock.
-        instance()->clock_ = Director::getInstance()->getScheduler()->getTotalTime();
-        SingletonRegistry::add("BackgroundMusicPlayer", &BackgroundMusicPlayer::destroyInstance);
-    }
-    // Also after the director was replaced: the player follows the current one.
-    FrameDriver::ensure(instance(), kTickKey, [](float dt) {
-        if (instance() != nullptr) {
-            instance()->advance(dt);
-        }
-    });
-    return instance();
-}
-
-void BackgroundMusicPlayer::destroyInstance()
-{
-    if (instance() == nullptr) {
-        return;
-    }
-    SingletonRegistry::remove(&BackgroundMusicPlayer::destroyInstance);
-    FrameDriver::remove(instance(), kTickKey);
-    delete instance();
-    instance() = nullptr;
+    return FrameDriver::drive(Singleton::getInstance(), kTickKey);
 }
 
 void BackgroundMusicPlayer::record(AudioEvent::Kind kind, const std::string& path)

@@ -2,6 +2,8 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioEvent.h"
+#include "engine/base/FrameDriver.h"
+#include "engine/base/Singleton.h"
 
 #include <string>
 #include <vector>
@@ -11,10 +13,12 @@ namespace engine {
 // The background-music player: one piece at a time, looping or once, with one
 // volume. Headless like the sound player: a piece played once ends when its
 // duration has passed on the audio clock.
-class BackgroundMusicPlayer {
+class BackgroundMusicPlayer : public Singleton<BackgroundMusicPlayer> {
 public:
+    // Created through Singleton; each call also keeps it ticking on the current director.
     static BackgroundMusicPlayer* getInstance();
-    static void destroyInstance();
+    // The engine's name for releaseInstance.
+    static void destroyInstance() { releaseInstance(); }
 
     // Decodes and keeps the file's data; false when it is missing or not Ogg Vorbis.
     bool preload(const std::string& path);
@@ -40,6 +44,8 @@ public:
     [[nodiscard]] int decodeCount(const std::string& path) const { return cache_.decodeCount(path); }
 
 private:
+    friend class Singleton<BackgroundMusicPlayer>;
+    static constexpr const char* kTickKey = "engine.music";
     BackgroundMusicPlayer() = default;
 
     void record(AudioEvent::Kind kind, const std::string& path);
@@ -48,7 +54,9 @@ private:
     std::vector<AudioEvent> events_;
     std::string path_;
     double endTime_ = 0.0;
-    double clock_ = 0.0;
+    // Stamps and ends are on the engine's virtual clock.
+    double clock_ = FrameDriver::now();
+    FrameDriver::Registration frameTick_{this, kTickKey};
     float volume_ = 1.0f;
     bool playing_ = false;
     bool loop_ = false;

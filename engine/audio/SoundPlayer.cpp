@@ -4,53 +4,19 @@
 #include "engine/base/FrameDriver.h"
 #include "engine/base/Scheduler.h"
 #include "engine/base/Log.h"
-#include "engine/base/SingletonRegistry.h"
 
 namespace engine {
 namespace {
 
-SoundPlayer*& instance()
-{
-    static SoundPlayer* player = nullptr;
-    return player;
-}
-
 // Rounding of summed frame steps must not hold a sound back by a frame.
 constexpr double kEndSlack = 1e-6;
-
-constexpr const char* kTickKey = "engine.sound";
 
 } // namespace
 
 SoundPlayer* SoundPlayer::getInstance()
 {
-    if (instance() == nullptr) {
-        instance() = new SoundPlayer();
-        // Stamps and ends are on the engine's virtual clock.
-        instance()->clock_ = Director::getInstance()->getScheduler()->getTotalTime();
-        SingletonRegistry::add("SoundPlayer", &SoundPlayer::destroyInstance);
-    }
-    // Also after the director was replaced: the player follows the current one.
-    FrameDriver::ensure(instance(), kTickKey, [](float dt) {
-        if (instance() != nullptr) {
-            instance()->advance(dt);
-        }
-    });
-    return instance();
+    return FrameDriver::drive(Singleton::getInstance(), kTickKey);
 }
-
-void SoundPlayer::destroyInstance()
-{
-    if (instance() == nullptr) {
-        return;
-    }
-    SingletonRegistry::remove(&SoundPlayer::destroyInstance);
-    FrameDriver::remove(instance(), kTickKey);
-    delete instance();
-    instance() = nullptr;
-}
-
-SoundPlayer::SoundPlayer() = default;
 
 void SoundPlayer::record(AudioEvent::Kind kind, int id, const std::string& path, float volume)
 {

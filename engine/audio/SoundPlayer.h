@@ -2,6 +2,8 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioEvent.h"
+#include "engine/base/FrameDriver.h"
+#include "engine/base/Singleton.h"
 
 #include <functional>
 #include <map>
@@ -18,13 +20,15 @@ namespace engine {
 // Uncaching a path that is playing stops every sound of that path at once, as a
 // stop does: their finish callbacks never run. The next play of the path decodes
 // the file again, so a file rewritten in place (the voice file) plays its new content.
-class SoundPlayer {
+class SoundPlayer : public Singleton<SoundPlayer> {
 public:
     static constexpr int kInvalidId = -1;
     using FinishCallback = std::function<void(int id, const std::string& path)>;
 
+    // Created through Singleton; each call also keeps it ticking on the current director.
     static SoundPlayer* getInstance();
-    static void destroyInstance();
+    // The engine's name for releaseInstance.
+    static void destroyInstance() { releaseInstance(); }
 
     // Decodes and keeps the file's data (synchronously); false when the file is
     // missing or is not Ogg Vorbis.
@@ -57,7 +61,9 @@ public:
     [[nodiscard]] bool isCached(const std::string& path) const { return cache_.contains(path); }
 
 private:
-    SoundPlayer();
+    friend class Singleton<SoundPlayer>;
+    static constexpr const char* kTickKey = "engine.sound";
+    SoundPlayer() = default;
 
     struct Sound {
         std::string path;
@@ -72,7 +78,9 @@ private:
     std::map<int, Sound> sounds_; // by id; ids grow, so this is start order
     std::vector<AudioEvent> events_;
     int nextId_ = 1;
-    double clock_ = 0.0;
+    // Stamps and ends are on the engine's virtual clock.
+    double clock_ = FrameDriver::now();
+    FrameDriver::Registration frameTick_{this, kTickKey};
 };
 
 } // namespace engine

@@ -55,9 +55,8 @@ void Director::destroyInstance()
     SingletonRegistry::remove(&Director::destroyInstance);
     director->purge();
     director->releaseStatsLabels();
-    if (director->view_ != nullptr) {
-        director->view_->release();
-        director->view_ = nullptr;
+    if (director->view_) {
+        director->view_.reset();
     }
     // Everything that may still own nodes goes while the subsystems can take their
     // unregistrations.
@@ -96,16 +95,7 @@ Director::~Director()
 
 void Director::setOpenGLView(GLView* view)
 {
-    if (view == view_) {
-        return;
-    }
-    if (view != nullptr) {
-        view->retain();
-    }
-    if (view_ != nullptr) {
-        view_->release();
-    }
-    view_ = view;
+    view_.reset(view);
 }
 
 Size Director::getWinSize() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 #include "engine/base/Vector.h"
 
@@ -42,7 +43,7 @@ public:
     static void destroyInstance();
 
     // --- view ---------------------------------------------------------------------
-    GLView* getOpenGLView() const { return view_; }
+    GLView* getOpenGLView() const { return view_.get(); }
     // Retains the view.
     void setOpenGLView(GLView* view);
     // The design window (the view's visible design size); zero without a view.
@@ -125,7 +126,7 @@ private:
     void releaseStatsLabels();
     void advanceDeviceClock(float dt);
 
-    GLView* view_ = nullptr;
+    RefPtr<GLView> view_;
     Renderer* renderer_ = nullptr;
     Scheduler* scheduler_ = nullptr;
     ActionManager* actionManager_ = nullptr;

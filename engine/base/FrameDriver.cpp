@@ -5,6 +5,11 @@
 
 namespace engine {
 
+double FrameDriver::now()
+{
+    return Director::getInstance()->getScheduler()->getTotalTime();
+}
+
 void FrameDriver::ensure(void* target, const std::string& key, std::function<void(float)> tick)
 {
     Scheduler* scheduler = Director::getInstance()->getScheduler();

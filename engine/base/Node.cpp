@@ -38,9 +38,6 @@ Node::~Node()
         ++g_treeGeneration;
     }
     children_.clear();
-    if (userObject_ != nullptr) {
-        userObject_->release();
-    }
 }
 
 bool Node::init()
@@ -274,13 +271,7 @@ void Node::setLocalZOrder(int localZOrder)
 
 void Node::setUserObject(Ref* object)
 {
-    if (object != nullptr) {
-        object->retain();
-    }
-    if (userObject_ != nullptr) {
-        userObject_->release();
-    }
-    userObject_ = object;
+    userObject_.reset(object);
 }
 
 // --- geometry -------------------------------------------------------------------

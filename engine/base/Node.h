@@ -82,7 +82,7 @@ public:
     void* getUserData() const { return userData_; }
     // Retained.
     void setUserObject(Ref* object);
-    Ref* getUserObject() const { return userObject_; }
+    Ref* getUserObject() const { return userObject_.get(); }
 
     // --- geometry ---------------------------------------------------------------
     virtual void setPosition(const Vec2& position);
@@ -219,6 +219,7 @@ public:
     static uint64_t treeGeneration();
 
 protected:
+    friend struct RefAccess;
     Node();
     // Covers the design window: its size, positioned by the lower-left corner
     // (scenes and layers).
@@ -239,7 +240,7 @@ private:
     int tag_ = INVALID_TAG;
     std::string name_;
     void* userData_ = nullptr;
-    Ref* userObject_ = nullptr;
+    RefPtr<Ref> userObject_;
 
     Vec2 position_;
     Vec2 anchorPoint_;

@@ -31,31 +31,44 @@ private:
     unsigned int referenceCount_ = 1;
 };
 
-// Defines `static T* create()`: allocate, run `init()`, autorelease; null when init fails.
-#define ENGINE_CREATE_FUNC(T)                      \
-    static T* create()                             \
-    {                                              \
-        T* object = new (std::nothrow) T();        \
-        if (object != nullptr && object->init()) { \
-            object->autorelease();                 \
-            return object;                         \
-        }                                          \
-        delete object;                             \
-        return nullptr;                            \
+// The factories' way to a constructor that is not public: a class whose
+// constructor is protected or private befriends `engine::RefAccess`.
+struct RefAccess {
+    template <class T>
+    static T* allocate()
+    {
+        return new (std::nothrow) T();
     }
+};
 
-// Allocates T, runs `init(args...)` and autoreleases the object; null when init fails.
-template <class T, class... Args>
-T* createRef(Args&&... args)
+// The one form of every `create`: allocates T, runs `init(object)` (a callable
+// that initialises the new object and says whether it succeeded), autoreleases the
+// object and returns it; null, the object deleted, when allocation or init fails.
+template <class T, class Init>
+T* createRefWith(Init&& init)
 {
-    T* object = new (std::nothrow) T();
-    if (object != nullptr && object->init(static_cast<Args&&>(args)...)) {
+    T* object = RefAccess::allocate<T>();
+    if (object != nullptr && init(*object)) {
         object->autorelease();
         return object;
     }
     delete object;
     return nullptr;
 }
+
+// Allocates T, runs `init(args...)` and autoreleases the object; null when init fails.
+template <class T, class... Args>
+T* createRef(Args&&... args)
+{
+    return createRefWith<T>([&](T& object) { return object.init(static_cast<Args&&>(args)...); });
+}
+
+// Defines `static T* create()`: allocate, run `init()`, autorelease; null when init fails.
+#define ENGINE_CREATE_FUNC(T)                  \
+    static T* create()                         \
+    {                                          \
+        return ::engine::createRef<T>();       \
+    }
 
 // A member that owns one reference to an engine object: retains what it is given,
 // releases it when reset, reassigned or destroyed. Main thread only, as `Ref`.

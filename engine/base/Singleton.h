@@ -10,7 +10,8 @@ namespace engine {
 // The single instance of T, created on first use and registered with the one
 // release list, so that `SingletonRegistry::releaseAll` (a test's tear-down, the
 // end of the app) releases it with the others, newest first. T befriends
-// `Singleton<T>` when its constructor is private.
+// `Singleton<T>` when its constructor is private. A singleton whose Part names its
+// functions otherwise (`destroyInstance`) forwards to these.
 template <class T>
 class Singleton {
 public:
@@ -18,7 +19,7 @@ public:
     {
         if (instance_ == nullptr) {
             instance_ = new T();
-            SingletonRegistry::add(typeid(T).name(), &Singleton::releaseInstance);
+            SingletonRegistry::add(SingletonRegistry::typeName(typeid(T)), &Singleton::releaseInstance);
         }
         return instance_;
     }
@@ -31,6 +32,8 @@ public:
         delete old;
     }
 
+    // The instance if one exists; never creates one.
+    static T* peekInstance() { return instance_; }
     static bool hasInstance() { return instance_ != nullptr; }
 
 private:

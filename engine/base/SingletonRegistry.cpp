@@ -3,6 +3,9 @@
 #include "engine/base/AutoreleasePool.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -47,6 +50,19 @@ void SingletonRegistry::releaseAll()
         last.release();
     }
     AutoreleasePool::destroyInstance();
+}
+
+std::string SingletonRegistry::typeName(const std::type_info& type)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = status == 0 && demangled != nullptr ? demangled.get() : type.name();
+    const std::string prefix = "engine::";
+    if (name.compare(0, prefix.size(), prefix) == 0) {
+        name.erase(0, prefix.size());
+    }
+    return name;
 }
 
 bool SingletonRegistry::isRegistered(const std::string& name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <typeinfo>
 
 namespace engine {
 
@@ -17,6 +18,9 @@ public:
     // Releases every registered singleton, newest first, then the autorelease pool.
     static void releaseAll();
     static bool isRegistered(const std::string& name);
+    // The name a singleton registers under: its class name, demangled, without the
+    // `engine::` namespace ("FileUtils", "SoundManager").
+    static std::string typeName(const std::type_info& type);
 };
 
 } // namespace engine

@@ -18,30 +18,15 @@ bool TransitionScene::init(float duration, Scene* inScene)
         return false;
     }
     duration_ = duration;
-    inScene->retain();
-    inScene_ = inScene;
+    inScene_.reset(inScene);
     return true;
 }
 
-TransitionScene::~TransitionScene()
-{
-    if (inScene_ != nullptr) {
-        inScene_->release();
-    }
-    if (outScene_ != nullptr) {
-        outScene_->release();
-    }
-}
+TransitionScene::~TransitionScene() = default;
 
 void TransitionScene::setOutScene(Scene* outScene, bool cleanupOutScene)
 {
-    if (outScene != nullptr) {
-        outScene->retain();
-    }
-    if (outScene_ != nullptr) {
-        outScene_->release();
-    }
-    outScene_ = outScene;
+    outScene_.reset(outScene);
     cleanupOutScene_ = cleanupOutScene;
 }
 
@@ -66,7 +51,7 @@ void TransitionScene::finish()
         return;
     }
     finished_ = true;
-    Director::getInstance()->replaceScene(inScene_);
+    Director::getInstance()->replaceScene(inScene_.get());
 }
 
 void TransitionScene::completeSwap()

@@ -13,11 +13,13 @@ namespace engine {
 class TransitionScene : public Scene {
 public:
     static TransitionScene* create(float duration, Scene* inScene);
+    // The scene's own `init` stays visible beside the transition's.
+    using Scene::init;
     bool init(float duration, Scene* inScene);
     ~TransitionScene() override;
 
-    Scene* getInScene() const { return inScene_; }
-    Scene* getOutScene() const { return outScene_; }
+    Scene* getInScene() const { return inScene_.get(); }
+    Scene* getOutScene() const { return outScene_.get(); }
     float getDuration() const { return duration_; }
 
     void onEnter() override;
@@ -39,8 +41,8 @@ private:
     void completeSwap();
 
     float duration_ = 0.0f;
-    Scene* inScene_ = nullptr;  // retained
-    Scene* outScene_ = nullptr; // retained
+    RefPtr<Scene> inScene_;
+    RefPtr<Scene> outScene_;
     bool cleanupOutScene_ = true;
     bool finished_ = false;
     bool swapped_ = false;
@@ -50,6 +52,7 @@ private:
 class TransitionFade : public TransitionScene {
 public:
     static TransitionFade* create(float duration, Scene* inScene, const Color3B& color = Color3B::BLACK);
+    using TransitionScene::init;
     bool init(float duration, Scene* inScene, const Color3B& color);
 
     // The full-window node of the fade colour whose opacity the fade animates.

@@ -2,10 +2,10 @@
 
 #include "engine/base/Log.h"
 #include "engine/files/PropertyList.h"
-#include "engine/base/SingletonRegistry.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -13,12 +13,6 @@ namespace engine {
 namespace {
 
 const char* const kTag = "FileUtils";
-
-FileUtils*& instanceSlot()
-{
-    static FileUtils* instance = nullptr;
-    return instance;
-}
 
 bool isRegularFile(const std::string& path)
 {
@@ -40,24 +34,6 @@ std::string defaultWritablePath()
 }
 
 } // namespace
-
-FileUtils* FileUtils::getInstance()
-{
-    FileUtils*& slot = instanceSlot();
-    if (slot == nullptr) {
-        slot = new FileUtils();
-        SingletonRegistry::add("FileUtils", &FileUtils::destroyInstance);
-    }
-    return slot;
-}
-
-void FileUtils::destroyInstance()
-{
-    FileUtils*& slot = instanceSlot();
-    SingletonRegistry::remove(&FileUtils::destroyInstance);
-    delete slot;
-    slot = nullptr;
-}
 
 FileUtils::FileUtils()
 {
@@ -182,6 +158,25 @@ std::optional<std::vector<unsigned char>> FileUtils::getDataFromFile(const std::
     if (failed) {
         Log::warning(kTag, "cannot read " + path);
         return std::nullopt;
+    }
+    return bytes;
+}
+
+unsigned char* FileUtils::getMallocDataFromFile(const std::string& filename, size_t* size) const
+{
+    auto data = getDataFromFile(filename);
+    if (!data) {
+        return nullptr;
+    }
+    auto* bytes = static_cast<unsigned char*>(std::malloc(data->empty() ? 1 : data->size()));
+    if (bytes == nullptr) {
+        return nullptr;
+    }
+    if (!data->empty()) {
+        std::memcpy(bytes, data->data(), data->size());
+    }
+    if (size != nullptr) {
+        *size = data->size();
     }
     return bytes;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
 #include "engine/files/Value.h"
 
 #include <cstdint>
@@ -13,10 +14,10 @@ namespace engine {
 // The engine's view of the file system: a resource root with an ordered list of
 // search paths that names are resolved on, and a writable directory for what the
 // app stores. Directories are reported with a trailing "/".
-class FileUtils {
+class FileUtils : public Singleton<FileUtils> {
 public:
-    static FileUtils* getInstance();
-    static void destroyInstance();
+    // The engine's name for releaseInstance.
+    static void destroyInstance() { releaseInstance(); }
 
     // The first place a name is looked for; relative search paths are taken from it.
     // Default: the current working directory.
@@ -41,6 +42,10 @@ public:
     // The whole file (resolved as fullPathForFilename does); nothing when it
     // cannot be found or read. An empty file gives an empty buffer.
     std::optional<std::vector<unsigned char>> getDataFromFile(const std::string& filename) const;
+    // The whole file in a buffer of std::malloc (freed by the caller with std::free;
+    // one byte at least, so an empty file gives a non-null buffer), its size in
+    // *size (when given); null when the file cannot be found or read or malloc fails.
+    [[nodiscard]] unsigned char* getMallocDataFromFile(const std::string& filename, size_t* size) const;
     // The whole file as text; "" when it cannot be read.
     std::string getStringFromFile(const std::string& filename) const;
     // -1 when the file cannot be found.
@@ -68,6 +73,7 @@ public:
     bool writeValueMapToFile(const ValueMap& map, const std::string& path) const;
 
 private:
+    friend class Singleton<FileUtils>;
     FileUtils();
 
     static std::string withSlash(std::string directory);

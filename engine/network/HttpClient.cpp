@@ -4,7 +4,6 @@
 #include "engine/files/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
-#include "engine/base/SingletonRegistry.h"
 
 #include <curl/curl.h>
 
@@ -13,12 +12,6 @@
 
 namespace engine {
 namespace {
-
-HttpClient*& instance()
-{
-    static HttpClient* client = nullptr;
-    return client;
-}
 
 size_t appendBytes(char* data, size_t size, size_t count, void* target)
 {
@@ -41,25 +34,6 @@ struct HeaderListDeleter {
 };
 
 } // namespace
-
-HttpClient* HttpClient::getInstance()
-{
-    if (instance() == nullptr) {
-        instance() = new HttpClient();
-        SingletonRegistry::add("HttpClient", &HttpClient::destroyInstance);
-    }
-    return instance();
-}
-
-void HttpClient::destroyInstance()
-{
-    if (instance() == nullptr) {
-        return;
-    }
-    SingletonRegistry::remove(&HttpClient::destroyInstance);
-    delete instance();
-    instance() = nullptr;
-}
 
 HttpClient::HttpClient()
 {

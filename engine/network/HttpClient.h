@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
 
@@ -19,12 +20,12 @@ namespace engine {
 // always on. Each request's callback runs on the engine's main thread through
 // the scheduler's main-thread queue, so nothing is delivered while the frame
 // loop is stopped.
-class HttpClient {
+class HttpClient : public Singleton<HttpClient> {
 public:
-    static HttpClient* getInstance();
     // Stops the worker: a running transfer is aborted, queued requests are
     // dropped, and no callback of either runs.
-    static void destroyInstance();
+    // The engine's name for releaseInstance.
+    static void destroyInstance() { releaseInstance(); }
 
     void send(HttpRequest request);
 
@@ -53,6 +54,7 @@ public:
     void setDeliver(Deliver deliver);
 
 private:
+    friend class Singleton<HttpClient>;
     HttpClient();
     ~HttpClient();
 

@@ -20,6 +20,7 @@ public:
     void visit(Renderer* renderer, const AffineTransform& parentTransform) override;
 
 protected:
+    friend struct RefAccess;
     ClippingRectangleNode() = default;
 
 private:

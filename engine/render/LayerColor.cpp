@@ -9,24 +9,12 @@ namespace engine {
 
 LayerColor* LayerColor::create(const Color4B& color)
 {
-    auto* layer = new (std::nothrow) LayerColor();
-    if (layer != nullptr && layer->initWithColor(color)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createRefWith<LayerColor>([&](LayerColor& layer) { return layer.initWithColor(color); });
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height)
 {
-    auto* layer = new (std::nothrow) LayerColor();
-    if (layer != nullptr && layer->initWithColor(color, width, height)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createRefWith<LayerColor>([&](LayerColor& layer) { return layer.initWithColor(color, width, height); });
 }
 
 bool LayerColor::init()

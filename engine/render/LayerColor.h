@@ -19,6 +19,7 @@ public:
     void draw(Renderer* renderer, const AffineTransform& transform) override;
 
 protected:
+    friend struct RefAccess;
     LayerColor() = default;
 };
 

@@ -23,13 +23,7 @@ RenderTexture::~RenderTexture()
 
 RenderTexture* RenderTexture::create(int width, int height)
 {
-    auto* rt = new (std::nothrow) RenderTexture();
-    if (rt != nullptr && rt->initWithWidthAndHeight(width, height)) {
-        rt->autorelease();
-        return rt;
-    }
-    delete rt;
-    return nullptr;
+    return createRefWith<RenderTexture>([&](RenderTexture& rt) { return rt.initWithWidthAndHeight(width, height); });
 }
 
 bool RenderTexture::initWithWidthAndHeight(int width, int height)

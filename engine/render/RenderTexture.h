@@ -42,6 +42,7 @@ public:
     void draw(Renderer* renderer, const AffineTransform& transform) override;
 
 protected:
+    friend struct RefAccess;
     RenderTexture();
 
 private:

@@ -39,12 +39,7 @@ void destinationSlices(float total, const float source[3], float out[3])
 
 Scale9Sprite::Scale9Sprite() = default;
 
-Scale9Sprite::~Scale9Sprite()
-{
-    if (texture_ != nullptr) {
-        texture_->release();
-    }
-}
+Scale9Sprite::~Scale9Sprite() = default;
 
 Scale9Sprite* Scale9Sprite::create(const std::string& filename, const Rect& rect, const Rect& capInsets)
 {
@@ -52,14 +47,8 @@ Scale9Sprite* Scale9Sprite::create(const std::string& filename, const Rect& rect
     if (texture == nullptr) {
         return nullptr;
     }
-    auto* node = new (std::nothrow) Scale9Sprite();
     const Rect source = rect.size.width > 0.0f && rect.size.height > 0.0f ? rect : Rect(Vec2::ZERO, texture->getContentSize());
-    if (node != nullptr && node->initWithTexture(texture, source, capInsets)) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return createRefWith<Scale9Sprite>([&](Scale9Sprite& node) { return node.initWithTexture(texture, source, capInsets); });
 }
 
 bool Scale9Sprite::init()
@@ -84,11 +73,7 @@ bool Scale9Sprite::initWithTexture(Texture2D* texture, const Rect& rect, const R
     if (texture == nullptr || !Scale9Sprite::init()) {
         return false;
     }
-    texture->retain();
-    if (texture_ != nullptr) {
-        texture_->release();
-    }
-    texture_ = texture;
+    texture_.reset(texture);
     rect_ = rect;
     setCapInsets(capInsets);
     setContentSize(rect.size);
@@ -108,7 +93,7 @@ void Scale9Sprite::setCapInsets(const Rect& capInsets)
 
 void Scale9Sprite::draw(Renderer* renderer, const AffineTransform& transform)
 {
-    if (renderer == nullptr || texture_ == nullptr) {
+    if (renderer == nullptr || !texture_) {
         return;
     }
     const Size& size = getContentSize();
@@ -137,7 +122,7 @@ void Scale9Sprite::draw(Renderer* renderer, const AffineTransform& transform)
                 if (flippedY_) {
                     dst.origin.y = size.height - dst.getMaxY();
                 }
-                renderer->drawTexture(transform, dst, texture_, Rect(sx, sy, srcW[col], srcH[row]), flippedX_, flippedY_, color);
+                renderer->drawTexture(transform, dst, texture_.get(), Rect(sx, sy, srcW[col], srcH[row]), flippedX_, flippedY_, color);
             }
             sx += srcW[col];
             left += dstW[col];

@@ -32,7 +32,7 @@ public:
     const Rect& getCapInsets() const { return capInsets_; }
     const Rect& getSourceRect() const { return rect_; }
     Size getOriginalSize() const { return rect_.size; }
-    Texture2D* getTexture() const { return texture_; }
+    Texture2D* getTexture() const { return texture_.get(); }
 
     void setFlippedX(bool flipped) { flippedX_ = flipped; }
     bool isFlippedX() const { return flippedX_; }
@@ -42,10 +42,11 @@ public:
     void draw(Renderer* renderer, const AffineTransform& transform) override;
 
 protected:
+    friend struct RefAccess;
     Scale9Sprite();
 
 private:
-    Texture2D* texture_ = nullptr; // retained
+    RefPtr<Texture2D> texture_;
     Rect rect_;
     Rect capInsets_;
     bool flippedX_ = false;

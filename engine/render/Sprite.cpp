@@ -10,44 +10,21 @@ namespace engine {
 
 Sprite::Sprite() = default;
 
-Sprite::~Sprite()
-{
-    if (texture_ != nullptr) {
-        texture_->release();
-    }
-}
+Sprite::~Sprite() = default;
 
 Sprite* Sprite::create(const std::string& filename)
 {
-    auto* sprite = new (std::nothrow) Sprite();
-    if (sprite != nullptr && sprite->initWithFile(filename)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return createRefWith<Sprite>([&](Sprite& sprite) { return sprite.initWithFile(filename); });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture)
 {
-    auto* sprite = new (std::nothrow) Sprite();
-    if (sprite != nullptr && sprite->initWithTexture(texture)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return createRefWith<Sprite>([&](Sprite& sprite) { return sprite.initWithTexture(texture); });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect)
 {
-    auto* sprite = new (std::nothrow) Sprite();
-    if (sprite != nullptr && sprite->initWithTexture(texture, rect)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return createRefWith<Sprite>([&](Sprite& sprite) { return sprite.initWithTexture(texture, rect); });
 }
 
 bool Sprite::init()
@@ -90,16 +67,7 @@ bool Sprite::initWithFile(const std::string& filename)
 
 void Sprite::setTexture(Texture2D* texture)
 {
-    if (texture == texture_) {
-        return;
-    }
-    if (texture != nullptr) {
-        texture->retain();
-    }
-    if (texture_ != nullptr) {
-        texture_->release();
-    }
-    texture_ = texture;
+    texture_.reset(texture);
 }
 
 void Sprite::setTextureRect(const Rect& rect)
@@ -110,11 +78,11 @@ void Sprite::setTextureRect(const Rect& rect)
 
 void Sprite::draw(Renderer* renderer, const AffineTransform& transform)
 {
-    if (renderer == nullptr || texture_ == nullptr) {
+    if (renderer == nullptr || !texture_) {
         return;
     }
     const Size& size = getContentSize();
-    renderer->drawTexture(transform, Rect(Vec2::ZERO, size), texture_, textureRect_, flippedX_, flippedY_,
+    renderer->drawTexture(transform, Rect(Vec2::ZERO, size), texture_.get(), textureRect_, flippedX_, flippedY_,
                           Color4B(getDisplayedColor(), getDisplayedOpacity()));
 }
 

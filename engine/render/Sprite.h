@@ -29,7 +29,7 @@ public:
 
     // Changes the texture only; the texture rectangle and the size stay.
     virtual void setTexture(Texture2D* texture);
-    Texture2D* getTexture() const { return texture_; }
+    Texture2D* getTexture() const { return texture_.get(); }
     // The part of the texture shown; the content size becomes its size. An empty
     // rectangle (zero width or height) is valid and shows nothing.
     virtual void setTextureRect(const Rect& rect);
@@ -43,10 +43,11 @@ public:
     void draw(Renderer* renderer, const AffineTransform& transform) override;
 
 protected:
+    friend struct RefAccess;
     Sprite();
 
 private:
-    Texture2D* texture_ = nullptr; // retained
+    RefPtr<Texture2D> texture_;
     Rect textureRect_;
     bool flippedX_ = false;
     bool flippedY_ = false;

@@ -3,38 +3,13 @@
 #include "engine/files/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/base/Log.h"
-#include "engine/base/SingletonRegistry.h"
 
 namespace engine {
 namespace {
 
 const char* const kTag = "TextureCache";
 
-TextureCache*& instanceSlot()
-{
-    static TextureCache* instance = nullptr;
-    return instance;
-}
-
 } // namespace
-
-TextureCache* TextureCache::getInstance()
-{
-    TextureCache*& slot = instanceSlot();
-    if (slot == nullptr) {
-        slot = new TextureCache();
-        SingletonRegistry::add("TextureCache", &TextureCache::destroyInstance);
-    }
-    return slot;
-}
-
-void TextureCache::destroyInstance()
-{
-    TextureCache*& slot = instanceSlot();
-    SingletonRegistry::remove(&TextureCache::destroyInstance);
-    delete slot;
-    slot = nullptr;
-}
 
 TextureCache::~TextureCache()
 {

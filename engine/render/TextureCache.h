@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
 #include "engine/render/Texture2D.h"
 
 #include <cstddef>
@@ -12,10 +13,10 @@ class Image;
 
 // Textures shared by key (usually the file name they came from). The cache holds one
 // reference to each texture it keeps.
-class TextureCache {
+class TextureCache : public Singleton<TextureCache> {
 public:
-    static TextureCache* getInstance();
-    static void destroyInstance();
+    // The engine's name for releaseInstance.
+    static void destroyInstance() { releaseInstance(); }
 
     Texture2D* getTextureForKey(const std::string& key) const;
     // The texture under the key; one made from the image when there is none yet.
@@ -36,6 +37,7 @@ public:
     std::string getKeyForTexture(const Texture2D* texture) const;
 
 private:
+    friend class Singleton<TextureCache>;
     TextureCache() = default;
     ~TextureCache();
 

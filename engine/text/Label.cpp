@@ -20,13 +20,7 @@ Label::~Label()
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
                             TextHAlignment hAlignment, TextVAlignment vAlignment)
 {
-    auto* label = new (std::nothrow) Label();
-    if (label != nullptr && label->initWithTTF(text, fontFile, fontSize, dimensions, hAlignment, vAlignment)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return createRefWith<Label>([&](Label& label) { return label.initWithTTF(text, fontFile, fontSize, dimensions, hAlignment, vAlignment); });
 }
 
 bool Label::init()

@@ -62,6 +62,7 @@ public:
     void draw(Renderer* renderer, const AffineTransform& transform) override;
 
 protected:
+    friend struct engine::RefAccess;
     Label();
 
 private:

@@ -6,12 +6,7 @@
 
 namespace engine {
 
-Control::~Control()
-{
-    if (listener_ != nullptr) {
-        listener_->release();
-    }
-}
+Control::~Control() = default;
 
 bool Control::init()
 {
@@ -28,23 +23,21 @@ void Control::onEnter()
 {
     Layer::onEnter();
     if (listener_ == nullptr) {
-        listener_ = EventListenerTouchOneByOne::create();
-        listener_->retain();
+        listener_.reset(EventListenerTouchOneByOne::create());
         listener_->setSwallowTouches(true);
         listener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
         listener_->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
         listener_->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
         listener_->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
-        getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
+        getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_.get(), this);
     }
 }
 
 void Control::onExit()
 {
     if (listener_ != nullptr) {
-        getEventDispatcher()->removeEventListener(listener_);
-        listener_->release();
-        listener_ = nullptr;
+        getEventDispatcher()->removeEventListener(listener_.get());
+        listener_.reset();
     }
     Layer::onExit();
 }

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "engine/base/Layer.h"
+#include "engine/events/EventListenerTouch.h"
 
 #include <functional>
 #include <vector>
 
 namespace engine {
 
-class EventListenerTouchOneByOne;
 
 // The base of controls (sliders): enabled / selected / highlighted state, targets
 // called for control events, and a swallowing one-by-one touch listener, registered
@@ -71,7 +71,7 @@ private:
         int events;
     };
     std::vector<Entry> entries_;
-    EventListenerTouchOneByOne* listener_ = nullptr; // retained while registered
+    RefPtr<EventListenerTouchOneByOne> listener_; // while registered
     bool enabled_ = true;
     bool selected_ = false;
     bool highlighted_ = false;

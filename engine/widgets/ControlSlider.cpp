@@ -10,13 +10,7 @@ namespace engine {
 
 ControlSlider* ControlSlider::create(Sprite* background, Sprite* progress, Sprite* thumb)
 {
-    auto* slider = new (std::nothrow) ControlSlider();
-    if (slider != nullptr && slider->initWithSprites(background, progress, thumb)) {
-        slider->autorelease();
-        return slider;
-    }
-    delete slider;
-    return nullptr;
+    return createRefWith<ControlSlider>([&](ControlSlider& slider) { return slider.initWithSprites(background, progress, thumb); });
 }
 
 ControlSlider::~ControlSlider()

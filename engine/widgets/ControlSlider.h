@@ -44,6 +44,7 @@ public:
     void onTouchCancelled(Touch* touch, Event* event) override;
 
 protected:
+    friend struct RefAccess;
     ControlSlider() = default;
 
     // The touch in the slider's space, x kept on the track.

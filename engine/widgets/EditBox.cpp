@@ -106,13 +106,7 @@ EditBox::~EditBox() = default;
 
 EditBox* EditBox::create(const Size& size, Scale9Sprite* background)
 {
-    auto* box = new (std::nothrow) EditBox();
-    if (box != nullptr && box->initWithSizeAndBackgroundSprite(size, background)) {
-        box->autorelease();
-        return box;
-    }
-    delete box;
-    return nullptr;
+    return createRefWith<EditBox>([&](EditBox& box) { return box.initWithSizeAndBackgroundSprite(size, background); });
 }
 
 bool EditBox::initWithSizeAndBackgroundSprite(const Size& size, Scale9Sprite* background)

@@ -93,6 +93,7 @@ public:
     void setContentSize(const Size& size) override;
 
 protected:
+    friend struct RefAccess;
     EditBox();
 
 private:

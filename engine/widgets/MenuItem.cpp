@@ -6,13 +6,7 @@ namespace engine {
 
 MenuItem* MenuItem::create(const Callback& callback)
 {
-    auto* item = new (std::nothrow) MenuItem();
-    if (item != nullptr && item->initWithCallback(callback)) {
-        item->autorelease();
-        return item;
-    }
-    delete item;
-    return nullptr;
+    return createRefWith<MenuItem>([&](MenuItem& item) { return item.initWithCallback(callback); });
 }
 
 bool MenuItem::init()

@@ -29,6 +29,7 @@ public:
     Rect rect() const;
 
 protected:
+    friend struct RefAccess;
     MenuItem() = default;
 
 private:

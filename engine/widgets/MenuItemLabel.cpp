@@ -6,13 +6,7 @@ namespace engine {
 
 MenuItemLabel* MenuItemLabel::create(Node* label, const Callback& callback)
 {
-    auto* item = new (std::nothrow) MenuItemLabel();
-    if (item != nullptr && item->initWithLabel(label, callback)) {
-        item->autorelease();
-        return item;
-    }
-    delete item;
-    return nullptr;
+    return createRefWith<MenuItemLabel>([&](MenuItemLabel& item) { return item.initWithLabel(label, callback); });
 }
 
 bool MenuItemLabel::initWithLabel(Node* label, const Callback& callback)

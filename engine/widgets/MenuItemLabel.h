@@ -19,6 +19,7 @@ public:
     const Color3B& getDisabledColor() const { return disabledColor_; }
 
 protected:
+    friend struct RefAccess;
     MenuItemLabel() = default;
 
 private:

@@ -6,13 +6,7 @@ namespace engine {
 
 MenuItemSprite* MenuItemSprite::create(Node* normalImage, Node* selectedImage, Node* disabledImage, const Callback& callback)
 {
-    auto* item = new (std::nothrow) MenuItemSprite();
-    if (item != nullptr && item->initWithNormalSprite(normalImage, selectedImage, disabledImage, callback)) {
-        item->autorelease();
-        return item;
-    }
-    delete item;
-    return nullptr;
+    return createRefWith<MenuItemSprite>([&](MenuItemSprite& item) { return item.initWithNormalSprite(normalImage, selectedImage, disabledImage, callback); });
 }
 
 bool MenuItemSprite::initWithNormalSprite(Node* normalImage, Node* selectedImage, Node* disabledImage, const Callback& callback)

@@ -26,6 +26,7 @@ public:
     Node* getDisabledImage() const { return disabled_; }
 
 protected:
+    friend struct RefAccess;
     MenuItemSprite() = default;
 
 private:

@@ -6,13 +6,7 @@ namespace engine {
 
 MenuItemToggle* MenuItemToggle::createWithCallback(const Callback& callback, const Vector<MenuItem*>& items)
 {
-    auto* toggle = new (std::nothrow) MenuItemToggle();
-    if (toggle != nullptr && toggle->initWithCallback(callback, items)) {
-        toggle->autorelease();
-        return toggle;
-    }
-    delete toggle;
-    return nullptr;
+    return createRefWith<MenuItemToggle>([&](MenuItemToggle& toggle) { return toggle.initWithCallback(callback, items); });
 }
 
 MenuItemToggle::~MenuItemToggle() = default;

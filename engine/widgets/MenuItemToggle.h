@@ -12,6 +12,8 @@ class MenuItemToggle : public MenuItem {
 public:
     static MenuItemToggle* createWithCallback(const Callback& callback, const Vector<MenuItem*>& items);
     ~MenuItemToggle() override;
+    // The item's one-argument form stays visible beside the toggle's.
+    using MenuItem::initWithCallback;
     virtual bool initWithCallback(const Callback& callback, const Vector<MenuItem*>& items);
 
     void activate() override;
@@ -27,6 +29,7 @@ public:
     MenuItem* getSelectedItem() const;
 
 protected:
+    friend struct RefAccess;
     MenuItemToggle() = default;
 
 private:

@@ -44,6 +44,7 @@ public:
     void cleanup() override;
 
 protected:
+    friend struct RefAccess;
     WebView() = default;
 
 private:

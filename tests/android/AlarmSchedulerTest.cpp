@@ -2,14 +2,18 @@
 
 #include "engine/base/DeviceClock.h"
 
+#include "tests/support/FileBytes.h"
 #include "tests/support/LocalTime.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -38,6 +42,20 @@ protected:
         scheduler->setRingHandler([this](const AlarmScheduler::Ring& ring) { rings.push_back(ring); });
     }
     std::string storePath() const { return dir.str() + "alarm_store.json"; }
+    // The unreadable stores kept aside beside the store, sorted.
+    std::vector<std::string> keptCopies() const
+    {
+        std::vector<std::string> kept;
+        const std::string prefix = std::filesystem::path(storePath()).filename().string() + ".";
+        for (const auto& entry : std::filesystem::directory_iterator(dir.str())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(prefix, 0) == 0 && name.find(".broken") != std::string::npos) {
+                kept.push_back(entry.path().string());
+            }
+        }
+        std::sort(kept.begin(), kept.end());
+        return kept;
+    }
     void moveTo(int64_t millis) { DeviceClock::setFixedMillis(millis); }
 
     test_support::TempDir dir;
@@ -224,16 +242,38 @@ TEST_F(AlarmSchedulerTest, RefreshRecomputesRegistrationsStillAhead)
 
 TEST_F(AlarmSchedulerTest, UnreadableStoreIsKeptAsideAndDefaultsUsed)
 {
-    for (const char* text : {"{\"alarms\": [garbage", R"({"alarms":[{"hour":1e999,"set":true},{},{}],"week":{}})"}) {
+    const char* const texts[] = {"{\"alarms\": [garbage", R"({"alarms":[{"hour":1e999,"set":true},{},{}],"week":{}})"};
+    std::size_t round = 0;
+    for (const char* text : texts) {
         SCOPED_TRACE(text);
         scheduler.reset();
-        std::filesystem::remove(storePath() + ".broken");
         std::ofstream(storePath()) << text;
         restart();
-        EXPECT_TRUE(std::filesystem::exists(storePath() + ".broken"));
+        EXPECT_EQ(keptCopies().size(), ++round);
         EXPECT_EQ(scheduler->alarm(0)->hour, 7);
         EXPECT_FALSE(scheduler->alarm(0)->isSet);
     }
+}
+
+TEST_F(AlarmSchedulerTest, EveryUnreadableStoreKeepsItsOwnTimeStampedCopy)
+{
+    // Within the same second too: the second copy takes the next free name.
+    const std::string texts[] = {"first broken store", "second broken store"};
+    for (const std::string& text : texts) {
+        scheduler.reset();
+        std::ofstream(storePath()) << text;
+        restart();
+    }
+    std::vector<std::string> kept;
+    for (const std::string& path : keptCopies()) {
+        kept.push_back(test_support::readWholeFile(path));
+        const std::string name = std::filesystem::path(path).filename().string();
+        // "<store>.YYYYMMDD-hhmmss[-n].broken"
+        EXPECT_TRUE(name.rfind(std::filesystem::path(storePath()).filename().string() + ".", 0) == 0) << name;
+        EXPECT_TRUE(name.size() > 7 && name.compare(name.size() - 7, 7, ".broken") == 0) << name;
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{texts[0], texts[1]}));
 }
 
 TEST_F(AlarmSchedulerTest, OutOfRangeNumbersInTheStoreAreClamped)

@@ -3,6 +3,7 @@
 
 #include "tests/android/AndroidFixture.h"
 #include "tests/support/BridgeListeners.h"
+#include "tests/support/FileBytes.h"
 
 #include <picojson.h>
 
@@ -23,8 +24,8 @@ class AndroidDeviceServicesTest : public test_support::AndroidFixture {};
 
 std::vector<unsigned char> readFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = test_support::readWholeFile(path);
+    return std::vector<unsigned char>(bytes.begin(), bytes.end());
 }
 
 TEST_F(AndroidDeviceServicesTest, TempDirectoryNetworkBrowserAndSettings)

@@ -11,6 +11,7 @@
 #include "engine/network/HttpClient.h"
 #include "engine/platform/PlatformCall.h"
 #include "save/SaveManager.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/BridgeListeners.h"
 #include "tests/support/HeadlessHarness.h"
 #include "tests/support/LoopbackServer.h"
@@ -41,10 +42,7 @@ using Names = std::vector<std::string>;
 
 std::string readFile(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return test_support::readWholeFile(path);
 }
 
 // The system's download manager and bridge over the desktop downloader, inside a

@@ -3,6 +3,7 @@
 #include "core/ZipReader.h"
 #include "engine/files/FileUtils.h"
 #include "engine/network/HttpClient.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -22,10 +23,7 @@ namespace fs = std::filesystem;
 
 std::string readFile(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return test_support::readWholeFile(path);
 }
 
 // The tree the build makes from resources/server/.

@@ -8,6 +8,7 @@
 #include "engine/platform/PlatformCall.h"
 #include "engine/audio/SoundPlayer.h"
 #include "save/SaveManager.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/SystemSingletons.h"
 #include "tests/support/ZipPackBuilder.h"
 
@@ -124,8 +125,7 @@ std::string SoundTestWorld::sample(const std::string& fileName)
 
 std::string SoundTestWorld::readFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return test_support::readWholeFile(path);
 }
 
 bool SoundTestWorld::exists(const std::string& path)

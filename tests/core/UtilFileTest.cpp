@@ -5,6 +5,7 @@
 #include "core/ZipReader.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/PlatformCall.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ZipPackBuilder.h"
 
@@ -89,8 +90,7 @@ protected:
     }
     static std::string slurp(const std::string& path)
     {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return test_support::readWholeFile(path);
     }
 
     test_support::TempDir dir;

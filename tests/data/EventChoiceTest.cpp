@@ -54,15 +54,33 @@ TEST_F(EventChoiceTest, ARowOfWeightThreeIsDrawnThreeTimesAsOften)
     EXPECT_EQ(drawn[1] + drawn[2], 4000);
 }
 
-TEST_F(EventChoiceTest, ARowWithAMissingVoiceIsRejectedOnceForAllItsTickets)
+TEST_F(EventChoiceTest, AFailingRowLosesOnlyTheDrawnTicket)
 {
     loadRows(table({eventRow(1, kTouch, "", R"("候補数": 2)"), eventRow(2, kTouch)}));
     shipVoicesOf({2});
     ASSERT_EQ(tickets(kTouch), (Tickets{0, 0, 1}));
-    // Every draw takes the first remaining position: A once, then B.
+    // Every draw takes the first remaining position: A, A's second ticket, then B.
     scriptDraws({0});
     EXPECT_EQ(action(events().getEvent(kAkari, kTouch)), 2);
-    EXPECT_EQ(draws(), 2);
+    EXPECT_EQ(draws(), 3);
+}
+
+TEST_F(EventChoiceTest, AFailingRowsSecondTicketIsDrawnAndPassesOnceItsVoiceIsThere)
+{
+    loadRows(table({eventRow(1, kTouch, "", R"("候補数": 2)"), eventRow(2, kTouch)}));
+    shipVoicesOf({2});
+    ASSERT_EQ(tickets(kTouch), (Tickets{0, 0, 1}));
+    // Draw 1 takes A's first ticket while A's voice is missing; before draw 2 the
+    // voice arrives, and draw 2 takes A's second ticket, which now passes.
+    int drawsMade = 0;
+    Util::setRandomSource([this, &drawsMade]() -> uint32_t {
+        if (++drawsMade == 2) {
+            shipVoicesOf({1});
+        }
+        return 0;
+    });
+    EXPECT_EQ(action(events().getEvent(kAkari, kTouch)), 1);
+    EXPECT_EQ(drawsMade, 2);
 }
 
 TEST_F(EventChoiceTest, RejectingARowKeepsTheWeightsOfTheOthers)
@@ -71,8 +89,10 @@ TEST_F(EventChoiceTest, RejectingARowKeepsTheWeightsOfTheOthers)
                     eventRow(3, kTouch, "", R"("候補数": 3)")}));
     shipVoicesOf({2, 3});
     std::map<int, int> drawn;
-    for (uint32_t second = 0; second < 4; ++second) {
-        scriptDraws({0, second}); // the first draw hits the row without its voice
+    // The first draw hits the row without its voice, which keeps its second ticket
+    // at position 0; the second draw takes one of the other rows' four tickets.
+    for (uint32_t second = 1; second <= 4; ++second) {
+        scriptDraws({0, second});
         ++drawn[action(events().getEvent(kAkari, kTouch))];
     }
     EXPECT_EQ(drawn, (std::map<int, int>{{2, 1}, {3, 3}}));

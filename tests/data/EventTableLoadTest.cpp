@@ -1,4 +1,6 @@
 #include "data/DataManager.h"
+#include "data/JsonDataConversion.h"
+#include "data/JsonTableManager.h"
 
 #include "tests/data/EventRows.h"
 #include "tests/data/EventTestWorld.h"
@@ -6,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -64,6 +68,26 @@ TEST_F(EventTableLoadTest, SetEventJsonsReplacesTheTablesAndStopsAtAFileWithoutR
     EXPECT_TRUE(manager.existEventJson(0));
     EXPECT_FALSE(manager.existEventJson(1));
     EXPECT_FALSE(manager.existEventJson(2));
+}
+
+TEST_F(EventTableLoadTest, CharacterIdsBeyondTheIntRangeAreKeptAtItsEnds)
+{
+    DataManager::releaseInstance();
+    JsonTableManager::releaseInstance();
+    put(root + "json/relative_table.json", R"({
+      "base_characters": [
+        {"chara_id": 1e12, "chara_name": "akari", "event_file": "event_akari.json"},
+        {"chara_id": -1e12, "chara_name": "tsubame", "event_file": "event_tsubame.json"},
+        {"chara_id": 2.7, "chara_name": "shion", "event_file": "event_shion.json"}
+      ],
+      "costumes": {}
+    })");
+    JsonTableManager::getInstance();
+    ASSERT_TRUE(data()->init());
+    EXPECT_TRUE(events().existEventJson(INT_MAX));
+    EXPECT_TRUE(events().existEventJson(INT_MIN));
+    EXPECT_TRUE(events().existEventJson(2));
+    EXPECT_EQ(JsonDataConversion::toIntInRange(std::nan("")), 0);
 }
 
 } // namespace

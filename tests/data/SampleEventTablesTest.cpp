@@ -3,6 +3,7 @@
 #include "data/DataManager.h"
 
 #include "android/AndroidDesktop.h"
+#include "core/ResourceSearchPaths.h"
 #include "data/JsonDataConversion.h"
 #include "engine/base/DeviceClock.h"
 #include "engine/files/FileUtils.h"
@@ -11,6 +12,7 @@
 #include "save/SaveManager.h"
 #include "tests/data/EventTestWorld.h"
 #include "tests/save/SaveTestFixture.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/ZipPackBuilder.h"
 
 #include <gtest/gtest.h>
@@ -38,8 +40,7 @@ protected:
         auto* files = engine::FileUtils::getInstance();
         files->setResourceRoot(root);
         files->setWritablePath(writable);
-        files->setSearchPaths({"image/", "image/in_bg/", "image/in_character/", "json/", "json/scene/",
-                               "json/script/", "json/download/", "sample/", "text/", "text/about/"});
+        files->setSearchPaths(resourceSearchPaths());
         android_desktop::registerAll();
         engine::DeviceClock::setFixedMillis(data_test::kNowMillis);
         tree() = save_test::defaultTree(3);
@@ -53,9 +54,7 @@ protected:
         for (const auto& folder : fs::directory_iterator(packsDir())) {
             test_support::ZipPackBuilder pack;
             for (const auto& file : fs::directory_iterator(folder.path())) {
-                std::ifstream in(file.path(), std::ios::binary);
-                pack.add(file.path().filename().string(),
-                         std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+                pack.add(file.path().filename().string(), test_support::readWholeFile(file.path()));
             }
             ASSERT_TRUE(pack.write(download + folder.path().filename().string() + ".zip"));
         }

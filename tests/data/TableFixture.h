@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ResourceSearchPaths.h"
 #include "data/JsonTableManager.h"
 #include "engine/files/FileUtils.h"
 #include "tests/support/TempDir.h"
@@ -23,8 +24,7 @@ protected:
         auto* files = engine::FileUtils::getInstance();
         files->setResourceRoot(root);
         files->setWritablePath(writable.str());
-        files->setSearchPaths({"image/", "image/in_bg/", "image/in_character/", "json/", "json/scene/",
-                               "json/script/", "json/download/", "sample/", "text/", "text/about/"});
+        files->setSearchPaths(resourceSearchPaths());
     }
 
     // The bundled sample set.

@@ -1,6 +1,7 @@
 // The launch sequence's data steps on the sample resources: tables, save manager,
 // data manager with the event tables, then the save data's start-up.
 #include "core/Cipher.h"
+#include "core/ResourceSearchPaths.h"
 #include "core/Util.h"
 #include "data/DataManager.h"
 #include "data/JsonTableManager.h"
@@ -12,6 +13,7 @@
 #include "save/SVFirstFlag.h"
 #include "save/SaveManager.h"
 #include "tests/save/SaveTestFixture.h"
+#include "tests/support/FileBytes.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -47,8 +49,7 @@ protected:
         auto* files = engine::FileUtils::getInstance();
         files->setResourceRoot(test_support::resourceDir());
         files->setWritablePath(dir.str());
-        for (const char* path : {"image/", "image/in_bg/", "image/in_character/", "json/", "json/scene/",
-                                 "json/script/", "json/download/", "sample/", "text/", "text/about/"}) {
+        for (const std::string& path : resourceSearchPaths()) {
             files->addSearchPath(path);
         }
         engine::DeviceClock::setFixedMillis(save_test::kNowMillis);
@@ -87,8 +88,7 @@ protected:
 
     static std::string readFile(const std::string& path)
     {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return test_support::readWholeFile(path);
     }
     static ValueMap parse(const std::string& plist)
     {

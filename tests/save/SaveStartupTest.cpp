@@ -1,4 +1,5 @@
 #include "data/DataManager.h"
+#include "engine/files/FileUtils.h"
 #include "save/SVCostume.h"
 #include "save/SVFirstFlag.h"
 #include "save/SVOption.h"
@@ -332,6 +333,42 @@ TEST_F(SaveStartupTest, AnUnreadableFileThatCannotBeKeptAsideIsNeverWritten)
     SaveFileUtil::setRenameStep({});
     ASSERT_TRUE(boot());
     EXPECT_EQ(files().size(), 2u);
+}
+
+TEST_F(SaveStartupTest, AnUnreadableFileBesideALoadedPlainFormIsKeptAsideAtTheNextWrite)
+{
+    // The plain form holds the user's data; the scrambled file beside it is broken
+    // and cannot be moved aside at start-up.
+    ASSERT_TRUE(engine::FileUtils::getInstance()->writeValueMapToFile(olderTree(3, kRunning),
+                                                                      writable + SaveFileUtil::kSaveFileName));
+    put(writable + SaveFileUtil::kScrambledFileName, "not a save file");
+    bool asideWorks = false;
+    SaveFileUtil::setRenameStep([&asideWorks](const std::string& from, const std::string& to) {
+        const bool aside = to.size() >= 4 && to.compare(to.size() - 4, 4, ".bad") == 0;
+        return aside && !asideWorks ? false : std::rename(from.c_str(), to.c_str()) == 0;
+    });
+
+    EXPECT_FALSE(boot());
+    EXPECT_TRUE(log.contains("write refused"));
+    EXPECT_EQ(fileBytes(SaveFileUtil::kScrambledFileName), "not a save file");
+    SaveManager* save = SaveManager::getInstance();
+    EXPECT_EQ(save->getStrValue(*save->getSaveMapDic("appli_info"), "version_name"), kRunning);
+
+    // Refused again while the move still fails, not for good: once it works the
+    // next write keeps the broken file aside and stores the tree.
+    EXPECT_FALSE(save->writeSaveData());
+    asideWorks = true;
+    ASSERT_TRUE(save->writeSaveData());
+    std::vector<std::string> kept;
+    for (const std::string& name : files()) {
+        if (name != SaveFileUtil::kScrambledFileName) {
+            kept.push_back(fileBytes(name));
+        }
+    }
+    EXPECT_EQ(kept, std::vector<std::string>{"not a save file"});
+    EXPECT_EQ(storedTree().at("appli_info").asValueMap().at("version_name"), Value(kRunning));
+    // And the writes after it are plain writes.
+    EXPECT_TRUE(save->writeSaveData());
 }
 
 } // namespace

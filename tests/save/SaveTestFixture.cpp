@@ -3,6 +3,7 @@
 #include "engine/base/DeviceClock.h"
 #include "engine/files/FileUtils.h"
 #include "save/SaveManager.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/SystemSingletons.h"
 
 #include <algorithm>
@@ -118,8 +119,7 @@ bool SaveTest::exists(const std::string& name) const
 
 std::string SaveTest::readFile(const std::string& name) const
 {
-    std::ifstream in(dir.path() / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return test_support::readWholeFile(dir.path() / name);
 }
 
 void SaveTest::writeFile(const std::string& name, const std::string& bytes) const

@@ -11,6 +11,7 @@
 #include "save/SVSituation.h"
 #include "save/SaveFileUtil.h"
 #include "save/SaveManager.h"
+#include "tests/support/FileBytes.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -82,8 +83,7 @@ bool StartupWorld::fileExists(const std::string& name) const
 
 std::string StartupWorld::fileBytes(const std::string& name) const
 {
-    std::ifstream in(writable + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return test_support::readWholeFile(writable + name);
 }
 
 std::vector<std::string> StartupWorld::files() const

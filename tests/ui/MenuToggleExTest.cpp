@@ -2,6 +2,7 @@
 
 #include "engine/widgets/MenuItemToggle.h"
 #include "engine/base/Scene.h"
+#include "tests/support/LogCapture.h"
 #include "tests/ui/NineSliceWorld.h"
 #include "ui/Menu9SpriteEx.h"
 #include "ui/SpriteEx.h"
@@ -196,8 +197,23 @@ TEST_F(MenuToggleExTest, TagColourAndMalformedElements)
 
     picojson::object noOn = ui_test::element(R"({"off": {"image": "off.png"}, "disp_w": 100, "disp_h": 50})");
     EXPECT_EQ(MenuToggleEx::createFromSettingJsonKeyScale(noOn, Color3B::GRAY, nullptr, false), nullptr);
-    picojson::object noHeight = ui_test::element(R"({"on": {"image": "on.png"}, "disp_w": 100})");
-    EXPECT_THROW(MenuToggleEx::createFromSettingJsonKeyScale(noHeight, Color3B::GRAY, nullptr, false), std::runtime_error);
+}
+
+TEST_F(MenuToggleExTest, AnElementWithoutItsSizeGivesNullAndIsLogged)
+{
+    for (const char* text : {R"({"on": {"image": "on.png"}, "disp_w": 100})", R"({"on": {"image": "on.png"}, "disp_h": 50})",
+                             R"({"on": {"image": "on.png"}, "disp_x": 7})"}) {
+        SCOPED_TRACE(text);
+        picojson::object element = ui_test::element(text);
+        const size_t keys = element.size();
+        test_support::LogCapture log;
+        MenuToggleEx* toggle = nullptr;
+        EXPECT_NO_THROW(toggle = MenuToggleEx::createFromSettingJsonKeyScale(element, Color3B::GRAY, nullptr, false));
+        EXPECT_EQ(toggle, nullptr);
+        EXPECT_TRUE(log.contains("disp_w"));
+        EXPECT_TRUE(log.contains("on.png")); // the element itself
+        EXPECT_EQ(element.size(), keys); // nothing inserted
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The sample layouts: every picture a layout file names is among the sample pictures,
 // and the shared elements that the widget kit, windows and screens read are there
 // with the keys the widgets read.
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 
 #include <picojson.h>
@@ -23,8 +24,7 @@ const char* const kPictureFolders[] = {"image/", "image/in_bg/", "image/in_chara
 
 picojson::value parseFile(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = test_support::readWholeFile(path);
     picojson::value value;
     const std::string error = picojson::parse(value, text);
     EXPECT_TRUE(error.empty()) << path << ": " << error;

@@ -3,6 +3,7 @@
 // <build>/snapshots/ and checked at known pixels; its buttons answer real taps.
 #include "ui/WidgetSampleLayer.h"
 
+#include "core/ResourceSearchPaths.h"
 #include "data/DataManager.h"
 #include "data/JsonTableManager.h"
 #include "engine/base/Scene.h"
@@ -55,8 +56,7 @@ protected:
         SceneFixture::SetUp();
         auto* files = engine::FileUtils::getInstance();
         files->setResourceRoot(test_support::resourceDir());
-        files->setSearchPaths({"image/", "image/in_bg/", "image/in_character/", "json/", "json/scene/",
-                               "json/script/", "json/download/", "sample/", "text/", "text/about/"});
+        files->setSearchPaths(resourceSearchPaths());
         files->setWritablePath(dir.str());
         screen = WidgetSampleLayer::create();
         ASSERT_NE(screen, nullptr);
