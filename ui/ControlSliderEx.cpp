@@ -7,7 +7,6 @@
 #include "ui/SpriteEx.h"
 
 #include <algorithm>
-#include <new>
 
 namespace {
 
@@ -44,13 +43,13 @@ ControlSliderEx* ControlSliderEx::createFromSettingJsonKey(picojson::object& ele
     const int width = BaseExtend::baseLength(0.0f, element, "disp_w", texture.width);
     const int height = BaseExtend::baseLength(0.0f, element, "disp_h", texture.height);
     // Unlike the other widgets, the corner is not cut to whole pixels.
-    if (auto x = element.find("disp_x"); x != element.end()) {
+    if (auto x = BaseExtend::number(element, "disp_x")) {
         const int half = BaseExtend::correctedLength(width, fix.size.width) / 2;
-        slider->setPositionX(static_cast<float>(half + x->second.get<double>() + fix.origin.x));
+        slider->setPositionX(static_cast<float>(half + *x + fix.origin.x));
     }
-    if (auto y = element.find("disp_y"); y != element.end()) {
+    if (auto y = BaseExtend::number(element, "disp_y")) {
         const int half = BaseExtend::correctedLength(height, fix.size.height) / 2;
-        const double top = half + y->second.get<double>() + fix.origin.y;
+        const double top = half + *y + fix.origin.y;
         slider->setPositionY(static_cast<float>(BaseExtend::visibleHeight() - top));
     }
     return slider;
@@ -58,13 +57,8 @@ ControlSliderEx* ControlSliderEx::createFromSettingJsonKey(picojson::object& ele
 
 ControlSliderEx* ControlSliderEx::createWithSpriteEx(SpriteEx* background, SpriteEx* progress, SpriteEx* thumb)
 {
-    auto* slider = new (std::nothrow) ControlSliderEx();
-    if (slider != nullptr && slider->initWithSprites(background, progress, thumb)) {
-        slider->autorelease();
-        return slider;
-    }
-    delete slider;
-    return nullptr;
+    return engine::createRefWith<ControlSliderEx>(
+        [&](ControlSliderEx& made) { return made.initWithSprites(background, progress, thumb); });
 }
 
 ControlSliderEx::~ControlSliderEx() = default;

@@ -44,6 +44,7 @@ public:
     bool isTouchInside(engine::Touch* touch) override;
 
 protected:
+    friend struct engine::RefAccess;
     ControlSliderEx() = default;
 
     // The touch in the slider's space, x kept on the track.
@@ -58,6 +59,6 @@ private:
     [[nodiscard]] float trackWidth() const;
 
     Callback endCallback_;
-    // Children of the slider, retained by the engine slider for its life.
+    // Children of the slider; the engine slider keeps them for its life.
     std::array<SpriteEx*, 3> images_{};
 };

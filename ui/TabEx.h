@@ -88,9 +88,8 @@ public:
     void clickCallback(engine::Ref* sender);
 
 protected:
+    friend struct engine::RefAccess;
     TabEx() = default;
-    template <class T, class... Args>
-    friend T* engine::createRef(Args&&... args);
 
 private:
     Callback callback_;

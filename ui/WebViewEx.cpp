@@ -1,7 +1,5 @@
 #include "ui/WebViewEx.h"
 
-#include <new>
-
 WebViewEx::WebViewEx()
 {
     WebView::init();
@@ -13,26 +11,10 @@ WebViewEx::~WebViewEx() = default;
 
 WebViewEx* WebViewEx::createFromSettingJsonKey(picojson::object& element, bool sizedOnly)
 {
-    auto* view = new (std::nothrow) WebViewEx();
-    if (view == nullptr) {
-        return nullptr;
-    }
-    view->autorelease();
-    const engine::Rect fix = displayFix(element);
-    const int width = correctedLength(baseLength(0.0f, element, "disp_w", 0.0f), fix.size.width);
-    const int height = correctedLength(baseLength(0.0f, element, "disp_h", 0.0f), fix.size.height);
-    view->layoutRect.size = engine::Size(static_cast<float>(width), static_cast<float>(height));
-    view->setContentSize(view->layoutRect.size);
-    if (!sizedOnly) {
-        // An axis without its key stays where the view is.
-        if (auto x = layoutEdge(element, "disp_x", fix.origin.x)) {
-            view->placeX(view, *x);
-        }
-        if (auto y = layoutEdge(element, "disp_y", fix.origin.y)) {
-            view->placeY(view, *y);
-        }
-    }
-    return view;
+    return engine::createRefWith<WebViewEx>([&](WebViewEx& made) {
+        made.layOut(element, sizedOnly);
+        return true;
+    });
 }
 
 WebViewEx* WebViewEx::createFromSettingJsonKey(picojson::object& element)
@@ -43,4 +25,23 @@ WebViewEx* WebViewEx::createFromSettingJsonKey(picojson::object& element)
 WebViewEx* WebViewEx::createFromSettingJsonKeyScale(picojson::object& element)
 {
     return createFromSettingJsonKey(element, true);
+}
+
+void WebViewEx::layOut(picojson::object& element, bool sizedOnly)
+{
+    const engine::Rect fix = displayFix(element);
+    const int width = correctedLength(baseLength(0.0f, element, "disp_w", 0.0f), fix.size.width);
+    const int height = correctedLength(baseLength(0.0f, element, "disp_h", 0.0f), fix.size.height);
+    layoutRect.size = engine::Size(static_cast<float>(width), static_cast<float>(height));
+    setContentSize(layoutRect.size);
+    if (sizedOnly) {
+        return;
+    }
+    // An axis without its key stays where the view is.
+    if (auto x = layoutEdge(element, "disp_x", fix.origin.x)) {
+        placeX(this, *x);
+    }
+    if (auto y = layoutEdge(element, "disp_y", fix.origin.y)) {
+        placeY(this, *y);
+    }
 }

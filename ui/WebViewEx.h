@@ -19,5 +19,10 @@ public:
     ~WebViewEx() override;
 
 protected:
+    friend struct engine::RefAccess;
     WebViewEx();
+
+private:
+    // Sized by the element and, unless sizedOnly, placed.
+    void layOut(picojson::object& element, bool sizedOnly);
 };
