@@ -177,7 +177,7 @@ void ControlSliderEx::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*ev
     sliderEnded(engine::Vec2::ZERO);
     if (endCallback_) {
         // The owner may remove the slider from its callback.
-        engine::RefPtr<ControlSliderEx> keep(this);
+        const engine::RefPtr<ControlSliderEx> keep(this);
         Callback callback = endCallback_;
         callback(this);
     }

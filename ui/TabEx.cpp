@@ -201,7 +201,7 @@ void TabEx::clickCallback(engine::Ref* sender)
     }
     if (callback_) {
         // The owner may remove the bar from its callback.
-        engine::RefPtr<TabEx> keep(this);
+        const engine::RefPtr<TabEx> keep(this);
         Callback callback = callback_;
         callback(this);
     }
