@@ -9,6 +9,7 @@ target_sources(characlock_core PRIVATE
   core/DownloadManager.cpp
   core/FirebaseManager.cpp
   core/FirebaseSender.cpp
+  core/NTPManager.cpp
   core/PurchaseManager.cpp
   core/SSPlatformHooks.cpp
   core/SoundManager.cpp

@@ -267,7 +267,7 @@ picojson::object* EventManager::getEvent(int chara, const std::string& trigger, 
             chosen = &row;
             break;
         }
-        // A failing row loses only the drawn ticket (Part 2.106); its other tickets
+        // A failing row loses only the drawn ticket; its other tickets
         // stay and may be drawn and tested again.
         tickets.erase(tickets.begin() + static_cast<std::ptrdiff_t>(position));
     }

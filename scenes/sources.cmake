@@ -1,3 +1,6 @@
 # Sources of scenes/ in characlock_core.
 target_sources(characlock_core PRIVATE
+  scenes/BaseScene.cpp
+  scenes/BaseSceneChange.cpp
+  scenes/PurchaseScene.cpp
 )

@@ -7,6 +7,8 @@
 #include "engine/widgets/MenuItemLabel.h"
 #include "engine/widgets/MenuItemSprite.h"
 #include "engine/events/Touch.h"
+#include "engine/render/Camera.h"
+#include "ui/ScrollViewEx.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -77,9 +79,12 @@ bool MenuClone::initWithArray(const std::vector<engine::MenuItem*>& items)
     return true;
 }
 
-engine::MenuItem* MenuClone::getItemForTouch(engine::Touch* touch)
+engine::MenuItem* MenuClone::getItemForTouch(engine::Touch* touch, const engine::Camera* camera)
 {
-    const engine::Vec2 location = touch->getLocation();
+    if (camera == nullptr) {
+        return nullptr;
+    }
+    const engine::Vec2 location = camera->screenToWorld(touch->getLocation());
     const engine::Vector<engine::Node*> children = getChildren();
     for (engine::Node* child : children) {
         auto* item = dynamic_cast<engine::MenuItem*>(child);
@@ -134,9 +139,26 @@ void MenuClone::removeAllChildrenWithCleanup(bool cleanup)
     Layer::removeAllChildrenWithCleanup(cleanup);
 }
 
+bool MenuClone::isOnListContent(const engine::Touch* touch) const
+{
+    const engine::Size view = scrollView->getViewSize();
+    const engine::Size content = scrollView->getContentSize();
+    // Content shorter than the view sits at the view's top.
+    const float raise = view.height > content.height ? view.height - content.height : 0.0f;
+    engine::Vec2 origin = scrollView->getPosition() + engine::Vec2(0.0f, raise);
+    if (const engine::Node* parent = scrollView->getParent()) {
+        origin = parent->convertToWorldSpace(origin);
+    }
+    return engine::Rect(origin, content).containsPoint(touch->getLocation());
+}
+
 bool MenuClone::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/)
 {
-    if (state == STATE_TRACKING_TOUCH || !isVisible() || !enabled) {
+    if (scrollView != nullptr && !isOnListContent(touch)) {
+        return false;
+    }
+    const engine::Camera* camera = engine::Camera::getVisitingCamera();
+    if (state == STATE_TRACKING_TOUCH || !isVisible() || !enabled || camera == nullptr) {
         return false;
     }
     for (const engine::Node* ancestor = getParent(); ancestor != nullptr; ancestor = ancestor->getParent()) {
@@ -147,13 +169,14 @@ bool MenuClone::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/)
     if (touchArea.size.width > 0.0f && touchArea.size.height > 0.0f && !touchArea.containsPoint(touch->getLocation())) {
         return false;
     }
-    engine::MenuItem* item = getItemForTouch(touch);
+    engine::MenuItem* item = getItemForTouch(touch, camera);
     if (item == nullptr) {
         return false;
     }
     // Alive across a callback that may remove it from its tree.
     const engine::RefPtr<MenuClone> keep(this);
     selectedItem = item;
+    selectedCamera = camera;
     state = STATE_TRACKING_TOUCH;
     item->selected();
     return true;
@@ -166,7 +189,7 @@ void MenuClone::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/)
     }
     // Alive across a callback that may remove it from its tree.
     const engine::RefPtr<MenuClone> keep(this);
-    engine::MenuItem* item = getItemForTouch(touch);
+    engine::MenuItem* item = getItemForTouch(touch, selectedCamera);
     if (item == selectedItem) {
         return;
     }
@@ -184,7 +207,7 @@ void MenuClone::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/)
     }
 }
 
-void MenuClone::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/)
+void MenuClone::onTouchEnded(engine::Touch* touch, engine::Event* event)
 {
     if (state != STATE_TRACKING_TOUCH) {
         return;
@@ -193,6 +216,18 @@ void MenuClone::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/)
     const engine::RefPtr<MenuClone> keep(this);
     if (engine::MenuItem* item = selectedItem) {
         const engine::RefPtr<engine::MenuItem> keepItem(item);
+        // A tap in a list: the list's touch and its other presses end before the click.
+        if (ScrollViewEx* list = scrollView) {
+            const engine::RefPtr<ScrollViewEx> keepList(list);
+            list->cancelMenuTouches(this, touch, event);
+            list->onTouchEnded(touch, event);
+        }
+        // Ending the other presses may have ended this one too (their callbacks rebuilt the rows).
+        if (selectedItem != item) {
+            state = STATE_WAITING;
+            selectedCamera = nullptr;
+            return;
+        }
         item->activate();
         // A click that removed the item or the menu has unselected it already.
         if (selectedItem == item) {
@@ -202,6 +237,7 @@ void MenuClone::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/)
     }
     selectedItem = nullptr;
     state = STATE_WAITING;
+    selectedCamera = nullptr;
 }
 
 void MenuClone::onTouchCancelled(engine::Touch* /*touch*/, engine::Event* /*event*/)
@@ -218,6 +254,7 @@ void MenuClone::dropPress()
 {
     engine::MenuItem* item = state == STATE_TRACKING_TOUCH ? selectedItem : nullptr;
     selectedItem = nullptr;
+    selectedCamera = nullptr;
     state = STATE_WAITING;
     if (item != nullptr) {
         item->unselected();

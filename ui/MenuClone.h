@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace engine {
+class Camera;
 class Event;
 class EventListenerTouchOneByOne;
 class MenuItem;
@@ -43,10 +44,12 @@ public:
     virtual bool initWithArray(const std::vector<engine::MenuItem*>& items);
 
     virtual bool isEnabled() const { return enabled; }
+    // A press is under way.
+    bool isTrackingTouch() const { return state == STATE_TRACKING_TOUCH; }
     virtual void setEnabled(bool on) { enabled = on; }
     // The first child (in child order) that is a visible, enabled item with an area
-    // under the touch.
-    virtual engine::MenuItem* getItemForTouch(engine::Touch* touch);
+    // under the touch, as the camera sees it.
+    virtual engine::MenuItem* getItemForTouch(engine::Touch* touch, const engine::Camera* camera);
 
     std::string getDescription() const;
 
@@ -60,9 +63,9 @@ public:
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
 
-    // An enclosing scrolling list: the menu stops swallowing touches. Not owned; the
-    // list clears it before it goes. The list's own checks on a press (the touch on
-    // its content, cancelling its other presses at a press end) join with the list.
+    // An enclosing scrolling list: the menu stops swallowing touches, a press begins
+    // only on the list's content, and a tap ends the list's touch and its other
+    // presses before the click. Not owned; the list clears it before it goes.
     void setScrollView(ScrollViewEx* list);
     void resetScrollView();
 
@@ -140,6 +143,8 @@ protected:
     int state = STATE_WAITING;
     // The item the current press is on; a child, not owned.
     engine::MenuItem* selectedItem = nullptr;
+    // The camera the current press began with; not owned (the engine's).
+    const engine::Camera* selectedCamera = nullptr;
     engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;
     ScrollViewEx* scrollView = nullptr;
     bool pressBlocked = false;
@@ -147,6 +152,8 @@ protected:
 private:
     // Ends the press without a click: the tracked item is unselected and forgotten.
     void dropPress();
+    // Inside a list: whether the touch lies on the list's content.
+    bool isOnListContent(const engine::Touch* touch) const;
     void alignItems(bool vertical, float padding);
     void alignItemsInLines(const std::vector<int>& counts, bool rowsOfColumns);
 };

@@ -68,7 +68,7 @@ MenuToggleEx* MenuToggleEx::createFromSettingJsonKey(picojson::object& element, 
         return nullptr;
     }
     // Without its size the element cannot make a toggle: null and logged, so that
-    // the screen's init goes on (Part 4.204).
+    // the screen's init goes on.
     const std::optional<double> givenWidth = BaseExtend::number(element, "disp_w");
     const std::optional<double> givenHeight = BaseExtend::number(element, "disp_h");
     if (!givenWidth || !givenHeight) {

@@ -1,18 +1,37 @@
 # Sources of ui/ in characlock_core.
 target_sources(characlock_core PRIVATE
   ui/BaseExtend.cpp
+  ui/CheckButton.cpp
   ui/ControlSliderEx.cpp
+  ui/DialogLayer.cpp
+  ui/DirectorEx.cpp
   ui/EditBoxEx.cpp
+  ui/IndicatorLayer.cpp
   ui/Menu9SpriteEx.cpp
   ui/MenuClone.cpp
   ui/MenuEx.cpp
   ui/MenuExTextures.cpp
   ui/MenuItemSpriteEx.cpp
   ui/MenuToggleEx.cpp
+  ui/ModalLayer.cpp
+  ui/NewIcon.cpp
+  ui/NumberLayer.cpp
   ui/OptionExtend.cpp
+  ui/PlusMinusButton.cpp
+  ui/SSMenu.cpp
+  ui/SSPlayerControlEx.cpp
   ui/Scale9SpriteEx.cpp
+  ui/ScrollBar.cpp
+  ui/ScrollViewClone.cpp
+  ui/ScrollViewCloneTouch.cpp
+  ui/ScrollViewEx.cpp
+  ui/SituationSelectLayer.cpp
   ui/SpriteEx.cpp
+  ui/SubWindowLayer.cpp
   ui/TabEx.cpp
+  ui/TextTapItem.cpp
+  ui/TouchBlock.cpp
   ui/WebViewEx.cpp
   ui/WidgetSampleLayer.cpp
+  ui/WindowLayer.cpp
 )

@@ -202,7 +202,7 @@ public:
 
     // --- actions ----------------------------------------------------------------
     // Starts the action on this node; it advances once the node runs. Returns it.
-    Action* runAction(Action* action);
+    virtual Action* runAction(Action* action);
     void stopAllActions();
     void stopAction(Action* action);
     void stopActionByTag(int tag);

@@ -100,8 +100,11 @@ LoopbackServer::LoopbackServer(Scheme scheme, const std::filesystem::path& workD
     } else {
         server_ = std::make_unique<httplib::Server>();
     }
-    server_->set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {
-        res.set_header("Date", httpDateNow());
+    server_->set_post_routing_handler([this](const httplib::Request&, httplib::Response& res) {
+        const std::string date = fixedDate_.value_or(httpDateNow());
+        if (!date.empty()) {
+            res.set_header("Date", date);
+        }
     });
     // Counted before the handler runs: the logger runs after the reply is sent, so a
     // client could see the reply before the count moved.
@@ -123,6 +126,11 @@ void LoopbackServer::get(const std::string& path, int status, const std::string&
         res.status = status;
         res.set_content(body, contentType.c_str());
     });
+}
+
+void LoopbackServer::setDateHeader(const std::string& value)
+{
+    fixedDate_ = value;
 }
 
 void LoopbackServer::handleGet(const std::string& path, Handler handler)

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -18,9 +19,10 @@ struct Response;
 namespace test_support {
 
 // An HTTP or HTTPS server on 127.0.0.1 and a free port, started by a test and
-// serving fixed routes and files. Every reply carries a Date header, as the
-// content server's do. The HTTPS form uses a self-signed certificate made for
-// 127.0.0.1 when the server is created; clients trust it only when told to.
+// serving fixed routes and files. Every reply carries a Date header (unless a test
+// fixes or drops it), as the content server's do. The HTTPS form uses a self-signed
+// certificate made for 127.0.0.1 when the server is created; clients trust it only
+// when told to.
 class LoopbackServer {
 public:
     enum class Scheme { Http, Https };
@@ -37,6 +39,9 @@ public:
              const std::string& contentType = "text/html; charset=utf-8");
     void handleGet(const std::string& path, Handler handler);
     void handlePost(const std::string& path, Handler handler);
+    // Every reply's Date header from now on: this fixed value, or none for "".
+    // Set before start().
+    void setDateHeader(const std::string& value);
     // Serves the files of a directory under a URL prefix such as "/files".
     bool serveFiles(const std::string& prefix, const std::filesystem::path& directory);
 
@@ -61,6 +66,7 @@ private:
     std::thread thread_;
     std::atomic<bool> loopEnded_{false};
     std::string certificatePath_;
+    std::optional<std::string> fixedDate_; // none: the time of each reply
     int port_ = -1;
     mutable std::mutex mutex_;
     std::map<std::string, int> hits_;

@@ -3,6 +3,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/render/Snapshot.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace test_support {
@@ -41,6 +42,33 @@ engine::Color4B pixelAt(const engine::Image& image, int x, int row)
     const size_t i = (static_cast<size_t>(row) * static_cast<size_t>(image.getWidth()) + static_cast<size_t>(x)) * 4;
     const auto& p = image.getData();
     return engine::Color4B(p[i], p[i + 1], p[i + 2], p[i + 3]);
+}
+
+bool colourNear(const engine::Color4B& a, const engine::Color4B& b, int tolerance)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance &&
+           std::abs(a.a - b.a) <= tolerance;
+}
+
+std::string colourText(const engine::Color4B& c)
+{
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
+           std::to_string(c.a) + ")";
+}
+
+int countPixels(const engine::Image& image, const engine::Rect& box, float screenHeight,
+                const std::function<bool(const engine::Color4B&)>& test)
+{
+    int count = 0;
+    for (int row = static_cast<int>(screenHeight - box.getMaxY()); row < static_cast<int>(screenHeight - box.getMinY());
+         ++row) {
+        for (int x = static_cast<int>(box.getMinX()); x < static_cast<int>(box.getMaxX()); ++x) {
+            if (test(pixelAt(image, x, row))) {
+                ++count;
+            }
+        }
+    }
+    return count;
 }
 
 } // namespace test_support

@@ -3,6 +3,7 @@
 #include "engine/base/Types.h"
 #include "engine/render/Image.h"
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -25,5 +26,15 @@ engine::Image keepSnapshot(engine::Node* node, const std::string& name);
 // The pixel at column x of row `row` counted from the top (the layout's y); fully
 // transparent black outside the picture.
 engine::Color4B pixelAt(const engine::Image& image, int x, int row);
+
+// Whether every channel of the two colours differs by at most the tolerance.
+bool colourNear(const engine::Color4B& a, const engine::Color4B& b, int tolerance = 10);
+// "(r, g, b, a)", for failure messages.
+std::string colourText(const engine::Color4B& colour);
+
+// Pixels inside a screen box (design points, origin bottom-left) of a snapshot of a
+// screen `screenHeight` high that pass the test; text ink, for instance.
+int countPixels(const engine::Image& image, const engine::Rect& box, float screenHeight,
+                const std::function<bool(const engine::Color4B&)>& test);
 
 } // namespace test_support

@@ -3,29 +3,24 @@
 // <build>/snapshots/ and checked at known pixels; its buttons answer real taps.
 #include "ui/WidgetSampleLayer.h"
 
-#include "core/ResourceSearchPaths.h"
-#include "data/DataManager.h"
-#include "data/JsonTableManager.h"
 #include "engine/base/Scene.h"
-#include "engine/files/FileUtils.h"
 #include "engine/text/Label.h"
-#include "save/SaveManager.h"
 #include "tests/support/HeadlessHarness.h"
 #include "tests/support/SnapshotFile.h"
-#include "tests/support/TempDir.h"
-#include "ui/MenuClone.h"
+#include "tests/ui/SampleScreenWorld.h"
 #include "ui/MenuEx.h"
 #include "ui/MenuToggleEx.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
 using engine::Color4B;
+using test_support::colourNear;
+using test_support::colourText;
 using test_support::pixelAt;
 
 // The sample palette (scripts/sample_art/palette.py).
@@ -37,41 +32,16 @@ const Color4B kGreen(120, 190, 140, 255);
 const Color4B kGrey(190, 190, 190, 255);
 const Color4B kWhite(255, 255, 255, 255);
 
-bool near(const Color4B& a, const Color4B& b, int tolerance = 10)
-{
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance
-        && std::abs(a.a - b.a) <= tolerance;
-}
-
-std::string text(const Color4B& c)
-{
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", "
-        + std::to_string(c.a) + ")";
-}
-
-class WidgetSampleScreenTest : public test_support::SceneFixture {
+class WidgetSampleScreenTest : public ui_test::SampleScreenWorld {
 protected:
     void SetUp() override
     {
-        SceneFixture::SetUp();
-        auto* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(test_support::resourceDir());
-        files->setSearchPaths(resourceSearchPaths());
-        files->setWritablePath(dir.str());
+        SampleScreenWorld::SetUp();
         screen = WidgetSampleLayer::create();
         ASSERT_NE(screen, nullptr);
         screen->onTap = [this](const std::string& name) { tapped.push_back(name); };
         scene()->addChild(screen);
         harness().stepFrame();
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(MenuClone::_pExclusiveTouchMenu, nullptr);
-        MenuClone::_pExclusiveTouchMenu = nullptr;
-        SceneFixture::TearDown();
-        SaveManager::releaseInstance();
-        DataManager::releaseInstance();
-        JsonTableManager::releaseInstance();
     }
 
     // Pixels of the label's screen box darker than the background: its ink.
@@ -91,7 +61,6 @@ protected:
         return ink;
     }
 
-    test_support::TempDir dir;
     WidgetSampleLayer* screen = nullptr;
     std::vector<std::string> tapped;
 };
@@ -102,13 +71,7 @@ TEST_F(WidgetSampleScreenTest, SnapshotShowsTheFrameTheCaptionsInkAndTheButtonsW
     ASSERT_EQ(shot.getWidth(), 640);
     ASSERT_EQ(shot.getHeight(), 960);
 
-    struct Probe {
-        const char* what;
-        int x;
-        int row;
-        Color4B expected;
-    };
-    const Probe probes[] = {
+    ui_test::expectProbes(shot, {
         {"wallpaper stripe", 10, 20, kCream},
         {"background between the two buttons", 330, 390, kCream},
         {"frame's left edge (nine-slice corner pixels kept)", 61, 200, kPink},
@@ -123,13 +86,7 @@ TEST_F(WidgetSampleScreenTest, SnapshotShowsTheFrameTheCaptionsInkAndTheButtonsW
         {"toggle's knob on the right", 534, 734, kWhite},
         {"text field's border", 81, 852, kBrownLight},
         {"text field's inside", 552, 828, kWhite},
-    };
-    for (const Probe& probe : probes) {
-        const Color4B got = pixelAt(shot, probe.x, probe.row);
-        EXPECT_TRUE(near(got, probe.expected))
-            << probe.what << " at (" << probe.x << ", " << probe.row << "): " << text(got) << ", expected "
-            << text(probe.expected) << "; see " << test_support::snapshotPath("widget_sample");
-    }
+    }, "widget_sample");
 
     // The captions are drawn by the fallback font: their boxes hold real ink.
     ASSERT_NE(screen->caption, nullptr);
@@ -165,7 +122,7 @@ TEST_F(WidgetSampleScreenTest, TapsOnTheCaptionsReachTheButtonsBeneathThem)
     const engine::Image pressed = test_support::keepSnapshot(scene(), "widget_sample_pressed");
     harness().touchUp(harness().screenCentre(screen->yesButton));
     const Color4B fill = pixelAt(pressed, 100, 412);
-    EXPECT_TRUE(near(fill, Color4B(216, 96, 136, 255))) << text(fill);
+    EXPECT_TRUE(colourNear(fill, Color4B(216, 96, 136, 255))) << colourText(fill);
 }
 
 } // namespace
