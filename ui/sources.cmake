@@ -1,5 +1,6 @@
 # Sources of ui/ in characlock_core.
 target_sources(characlock_core PRIVATE
+  ui/AgreementLayer.cpp
   ui/BaseExtend.cpp
   ui/CheckButton.cpp
   ui/ControlSliderEx.cpp
@@ -7,6 +8,7 @@ target_sources(characlock_core PRIVATE
   ui/DirectorEx.cpp
   ui/EditBoxEx.cpp
   ui/IndicatorLayer.cpp
+  ui/InformationLayer.cpp
   ui/Menu9SpriteEx.cpp
   ui/MenuClone.cpp
   ui/MenuEx.cpp
