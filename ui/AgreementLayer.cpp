@@ -118,8 +118,9 @@ float AgreementLayer::addTexts(std::vector<picojson::value>& files, float width)
         label->setColor(engine::Color3B::WHITE);
         const int height = BaseExtend::truncate(label->getContentSize().height);
         label->setPosition(middle, total + static_cast<float>(height / 2));
+        // It fades as a descendant of the view; listed again, its second fade would
+        // stop the first before its end is counted, and the window would never open.
         container->addChild(label);
-        animeNodes.pushBack(label);
         total += label->getContentSize().height;
     }
     return total;
