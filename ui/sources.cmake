@@ -1,11 +1,14 @@
 # Sources of ui/ in characlock_core.
 target_sources(characlock_core PRIVATE
+  ui/AgreementLayer.cpp
   ui/BaseExtend.cpp
   ui/CheckButton.cpp
+  ui/ControlSliderEx.cpp
   ui/DialogLayer.cpp
   ui/DirectorEx.cpp
   ui/EditBoxEx.cpp
   ui/IndicatorLayer.cpp
+  ui/InformationLayer.cpp
   ui/Menu9SpriteEx.cpp
   ui/MenuClone.cpp
   ui/MenuEx.cpp
@@ -30,8 +33,10 @@ target_sources(characlock_core PRIVATE
   ui/SituationSelectLayer.cpp
   ui/SpriteEx.cpp
   ui/SubWindowLayer.cpp
+  ui/TabEx.cpp
   ui/TextTapItem.cpp
   ui/TouchBlock.cpp
+  ui/WebViewEx.cpp
   ui/WidgetSampleLayer.cpp
   ui/WindowLayer.cpp
 )

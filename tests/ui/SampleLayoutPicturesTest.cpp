@@ -142,6 +142,22 @@ TEST(SampleLayoutPicturesTest, CommonElementsCarryTheKeysTheWidgetsRead)
     }
 }
 
+TEST(SampleLayoutPicturesTest, TheTermsTextsTheOptionLayoutListsAreAmongTheTexts)
+{
+    const picojson::value option = parseFile(sceneDir() / "layout_option_top.json");
+    ASSERT_TRUE(option.is<picojson::object>());
+    const picojson::object& root = option.get<picojson::object>();
+    EXPECT_EQ(objectAt(objectAt(root, "agree_close_button"), "button").count("image"), 1u);
+    ASSERT_TRUE(root.count("tos") == 1 && root.at("tos").is<picojson::array>());
+    const picojson::array& files = root.at("tos").get<picojson::array>();
+    EXPECT_GE(files.size(), 2u);
+    for (const picojson::value& file : files) {
+        ASSERT_TRUE(file.is<std::string>());
+        const fs::path path = fs::path(test_support::resourceDir()) / "text" / file.get<std::string>();
+        EXPECT_TRUE(fs::is_regular_file(path) && fs::file_size(path) > 0) << path;
+    }
+}
+
 TEST(SampleLayoutPicturesTest, CharacterPicturesExistForEveryPoseFaceAndCostume)
 {
     const fs::path folder = fs::path(test_support::resourceDir()) / "image" / "in_character";
