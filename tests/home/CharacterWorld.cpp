@@ -29,6 +29,10 @@ void CharacterWorld::SetUp()
                            "json/download/", "sample/", "text/", "text/about/"});
     files->setWritablePath(writable);
     android_desktop::registerAll();
+    // As at launch: the event tables, then the save data with its home character.
+    ASSERT_TRUE(DataManager::getInstance()->init());
+    ASSERT_TRUE(SaveManager::getInstance()->init());
+    ASSERT_EQ(DataManager::getInstance()->getNowCharaName(), "akari");
     picojson::object* window = JsonTableManager::getInstance()->getJsonObject(JsonTableManager::LAYOUT_MAIN,
                                                                              "main_text_win");
     ASSERT_NE(window, nullptr);
