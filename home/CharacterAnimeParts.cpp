@@ -150,12 +150,12 @@ bool CharacterLayer::AnimeParts::getPartsFileNames(std::vector<std::string>* fil
         return false;
     }
     picojson::object* poseJson = layer->getPoseJson(pose);
-    picojson::object* faceJson = poseJson != nullptr ? layer->getPoseToFace(*poseJson, face) : nullptr;
-    if (faceJson == nullptr) {
+    picojson::object* faceEntry = poseJson != nullptr ? layer->getPoseToFace(*poseJson, face) : nullptr;
+    if (faceEntry == nullptr) {
         return false;
     }
-    auto entry = faceJson->find(part);
-    if (entry == faceJson->end() || !entry->second.is<picojson::object>()) {
+    auto entry = faceEntry->find(part);
+    if (entry == faceEntry->end() || !entry->second.is<picojson::object>()) {
         return false;
     }
     const std::string chara = DataManager::getInstance()->getNowCharaName();

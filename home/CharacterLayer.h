@@ -111,6 +111,7 @@ public:
 
 protected:
     CharacterLayer();
+    using engine::Layer::init;
     bool init(picojson::object& charaJson, picojson::object& textWindowJson, float bottom, int costumeNumber);
 
 private:

@@ -31,6 +31,17 @@ protected:
         return list;
     }
 
+    // One pose at full opacity, nothing fading.
+    void expectSettled()
+    {
+        EXPECT_FALSE(layer->isFading);
+        EXPECT_EQ(layer->getFadePlayer(), nullptr);
+        EXPECT_EQ(bodyCount(layer), 1);
+        for (SpriteEx* image : images(layer->player.get())) {
+            EXPECT_EQ(image->getOpacity(), 255);
+        }
+    }
+
     CharacterLayer* layer = nullptr;
 };
 
@@ -83,11 +94,7 @@ TEST_F(CharacterChangeTest, AnotherPoseCrossFadesOverAQuarterSecondAndReportsOnc
     EXPECT_TRUE(layer->isFading) << "still fading at 0.22 s";
     EXPECT_TRUE(harness().stepUntil([this] { return !layer->isFading; }, 0.1));
     EXPECT_EQ(calls().joined(), "fade");
-    EXPECT_EQ(layer->getFadePlayer(), nullptr);
-    EXPECT_EQ(bodyCount(layer), 1);
-    for (SpriteEx* image : images(layer->player.get())) {
-        EXPECT_EQ(image->getOpacity(), 255);
-    }
+    expectSettled();
     harness().stepSeconds(1.0);
     EXPECT_EQ(calls().joined(), "fade");
 }
@@ -142,12 +149,7 @@ TEST_F(CharacterChangeTest, AZoomMidFadeFinishesTheFadeFirst)
     harness().stepSeconds(0.1);
     ASSERT_TRUE(layer->startZoom(1.2f));
     EXPECT_EQ(calls().joined(), "fade");
-    EXPECT_FALSE(layer->isFading);
-    EXPECT_EQ(layer->getFadePlayer(), nullptr);
-    EXPECT_EQ(bodyCount(layer), 1);
-    for (SpriteEx* image : images(layer->player.get())) {
-        EXPECT_EQ(image->getOpacity(), 255);
-    }
+    expectSettled();
     harness().stepSeconds(1.2);
     EXPECT_EQ(calls().joined(), "fade zoomed");
     EXPECT_TRUE(layer->change("pose01", "1")) << "the display can fade again";

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -27,13 +26,9 @@ const Color4B kPaper(255, 253, 248, 255);
 
 bool near(const Color4B& a, const Color4B& b, int tolerance = 12)
 {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return test_support::nearColour(a, b, tolerance);
 }
-
-std::string text(const Color4B& c)
-{
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
+using test_support::colourText;
 
 // Points of the body picture (240 x 480, shown at twice its size from (80, 60)) on
 // the screen, top-left origin.
@@ -76,25 +71,25 @@ TEST_F(CharacterSnapshotTest, BothPosesShowAFaceWithOpenEyes)
 {
     const engine::Image first = test_support::keepSnapshot(scene(), "character_pose01");
     ASSERT_EQ(first.getWidth(), 640);
-    EXPECT_TRUE(near(at(first, kLeftEye), kEye)) << text(at(first, kLeftEye));
-    EXPECT_TRUE(near(at(first, kCheek), kSkin)) << text(at(first, kCheek));
+    EXPECT_TRUE(near(at(first, kLeftEye), kEye)) << colourText(at(first, kLeftEye));
+    EXPECT_TRUE(near(at(first, kCheek), kSkin)) << colourText(at(first, kCheek));
     EXPECT_FALSE(near(at(first, kRaisedHand), kSkin)) << "the hand is down in pose01";
 
     ASSERT_TRUE(layer->change("pose02", "2"));
     harness().stepSeconds(0.3);
     const engine::Image second = test_support::keepSnapshot(scene(), "character_pose02");
-    EXPECT_TRUE(near(at(second, kRaisedHand), kSkin)) << text(at(second, kRaisedHand));
-    EXPECT_TRUE(near(at(second, kCheek), kSkin)) << text(at(second, kCheek));
+    EXPECT_TRUE(near(at(second, kRaisedHand), kSkin)) << colourText(at(second, kRaisedHand));
+    EXPECT_TRUE(near(at(second, kCheek), kSkin)) << colourText(at(second, kCheek));
 }
 
 TEST_F(CharacterSnapshotTest, ABlinkShutsTheEyes)
 {
     waitForEyeFrame(2);
     const engine::Image shut = test_support::keepSnapshot(scene(), "character_blink");
-    EXPECT_TRUE(near(at(shut, kLeftEye), kSkin)) << text(at(shut, kLeftEye));
+    EXPECT_TRUE(near(at(shut, kLeftEye), kSkin)) << colourText(at(shut, kLeftEye));
     waitForEyeFrame(0);
     const engine::Image open = test_support::keepSnapshot(scene(), "character_blink_after");
-    EXPECT_TRUE(near(at(open, kLeftEye), kEye)) << text(at(open, kLeftEye));
+    EXPECT_TRUE(near(at(open, kLeftEye), kEye)) << colourText(at(open, kLeftEye));
 }
 
 TEST_F(CharacterSnapshotTest, ALineStandsInItsBalloon)
@@ -103,7 +98,7 @@ TEST_F(CharacterSnapshotTest, ALineStandsInItsBalloon)
     harness().stepSeconds(0.3);
     const engine::Image shot = test_support::keepSnapshot(scene(), "character_balloon");
     // Rectangle 0: (40, 555, 560, 180).
-    EXPECT_TRUE(near(pixelAt(shot, 60, 645), kPaper)) << text(pixelAt(shot, 60, 645));
+    EXPECT_TRUE(near(pixelAt(shot, 60, 645), kPaper)) << colourText(pixelAt(shot, 60, 645));
     const engine::Rect box = harness().screenBox(layer->getSerifLabel());
     int ink = 0;
     for (int row = static_cast<int>(960.0f - box.getMaxY()); row < static_cast<int>(960.0f - box.getMinY()); ++row) {

@@ -55,13 +55,7 @@ CharacterLayer* CharacterWorld::makeLayer(int costume)
         return nullptr;
     }
     picojson::object chara = *row;
-    CharacterLayer* layer = CharacterLayer::create(chara, textWindow, bottom, costume);
-    if (layer != nullptr) {
-        layer->callback = this;
-        scene()->addChild(layer);
-        harness().stepFrame();
-    }
-    return layer;
+    return addLayer(chara, costume);
 }
 
 CharacterLayer* CharacterWorld::makeLayer(const std::string& layoutFile, const std::string& faceFile, int costume)
@@ -69,6 +63,11 @@ CharacterLayer* CharacterWorld::makeLayer(const std::string& layoutFile, const s
     picojson::object chara;
     chara["layout_file"] = picojson::value(layoutFile);
     chara["face_file"] = picojson::value(faceFile);
+    return addLayer(chara, costume);
+}
+
+CharacterLayer* CharacterWorld::addLayer(picojson::object& chara, int costume)
+{
     CharacterLayer* layer = CharacterLayer::create(chara, textWindow, bottom, costume);
     if (layer != nullptr) {
         layer->callback = this;

@@ -27,6 +27,8 @@ protected:
     // The same for a row naming other files (absolute paths or resource names).
     CharacterLayer* makeLayer(const std::string& layoutFile, const std::string& faceFile, int costume = 0);
 
+    // Creates the display for that row, reporting here, and enters it.
+    CharacterLayer* addLayer(picojson::object& chara, int costume);
     // Writes a file into the writable directory and returns its absolute path.
     std::string putFile(const std::string& name, const std::string& text) const;
     // The download folder, where packs go.

@@ -3,6 +3,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/render/Snapshot.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace test_support {
@@ -41,6 +42,17 @@ engine::Color4B pixelAt(const engine::Image& image, int x, int row)
     const size_t i = (static_cast<size_t>(row) * static_cast<size_t>(image.getWidth()) + static_cast<size_t>(x)) * 4;
     const auto& p = image.getData();
     return engine::Color4B(p[i], p[i + 1], p[i + 2], p[i + 3]);
+}
+
+bool nearColour(const engine::Color4B& a, const engine::Color4B& b, int tolerance)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string colourText(const engine::Color4B& colour)
+{
+    return "(" + std::to_string(colour.r) + ", " + std::to_string(colour.g) + ", " + std::to_string(colour.b) + ", "
+        + std::to_string(colour.a) + ")";
 }
 
 } // namespace test_support

@@ -26,4 +26,9 @@ engine::Image keepSnapshot(engine::Node* node, const std::string& name);
 // transparent black outside the picture.
 engine::Color4B pixelAt(const engine::Image& image, int x, int row);
 
+// Whether every channel but alpha of the two colours lies within the tolerance.
+bool nearColour(const engine::Color4B& a, const engine::Color4B& b, int tolerance);
+// "(r, g, b, a)", for failure messages.
+std::string colourText(const engine::Color4B& colour);
+
 } // namespace test_support
