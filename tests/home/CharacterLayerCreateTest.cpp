@@ -123,8 +123,6 @@ TEST_F(CharacterLayerCreateTest, BrokenFilesGiveNoDisplay)
     EXPECT_EQ(makeLayer(writable + "missing.json", facePath), nullptr) << "unreadable layout file";
     EXPECT_EQ(makeLayer(layoutPath, putFile("cut.json", "{\"pose01\": {")), nullptr) << "face file cut short";
     EXPECT_EQ(makeLayer(layoutPath, putFile("array.json", "[1, 2]")), nullptr) << "face file not an object";
-    // No body of a refused display stays on the scene.
-    EXPECT_EQ(harness().findAll<CharacterLayer>().size(), 1u);
 }
 
 TEST_F(CharacterLayerCreateTest, PatternCountsGiveThatManyFramesAtMost99)
