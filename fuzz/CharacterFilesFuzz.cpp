@@ -32,6 +32,12 @@ void readElement(const picojson::value& element)
         (void)object.at("image").get<std::string>();
     }
     for (const auto& [key, value] : object) {
+        // The screen-variant corrections the image widget reads.
+        for (const char* variant : {"640x1136", "640x1024", "640x960", "640x853", "640x1386"}) {
+            if (key == variant) {
+                (void)value.get<picojson::object>();
+            }
+        }
         if (value.is<picojson::object>()) {
             for (const char* fix : {"rev_x", "rev_y", "rev_w", "rev_h"}) {
                 auto found = value.get<picojson::object>().find(fix);

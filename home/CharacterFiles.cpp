@@ -25,6 +25,24 @@ bool isStringAt(const picojson::object& object, const char* key)
     return found != object.end() && found->second.is<std::string>();
 }
 
+// A screen-variant key such as "640x1136": digits, "x", digits.
+bool isVariantKey(const std::string& key)
+{
+    const std::size_t x = key.find('x');
+    auto digits = [&key](std::size_t from, std::size_t to) {
+        if (from >= to) {
+            return false;
+        }
+        for (std::size_t i = from; i < to; ++i) {
+            if (std::isdigit(static_cast<unsigned char>(key[i])) == 0) {
+                return false;
+            }
+        }
+        return true;
+    };
+    return x != std::string::npos && digits(0, x) && digits(x + 1, key.size());
+}
+
 // At least two digits, as the names carry them.
 std::string twoDigits(int value)
 {
@@ -57,6 +75,9 @@ bool CharacterFiles::isImageElement(const picojson::value& element)
     }
     for (const auto& [key, value] : object) {
         if (!value.is<picojson::object>()) {
+            if (isVariantKey(key)) {
+                return false;
+            }
             continue;
         }
         for (const char* fix : {"rev_x", "rev_y", "rev_w", "rev_h"}) {

@@ -15,8 +15,9 @@ public:
     static constexpr int kMaxPattern = 99;
 
     // A layout element the image widget can read without a type error: "image" a
-    // string, "disp_x" / "disp_y" / "disp_w" / "disp_h" numbers, and the screen-variant
-    // corrections (any object inside) with number "rev_x" / "rev_y" / "rev_w" / "rev_h".
+    // string, "disp_x" / "disp_y" / "disp_w" / "disp_h" numbers, the screen-variant
+    // corrections ("640x1136" and the like) objects, and every object inside with
+    // number "rev_x" / "rev_y" / "rev_w" / "rev_h".
     static bool isImageElement(const picojson::value& element);
     // "default" {"pose", "face": strings}, "base" {"pose": image element, "offset_y":
     // number when present}, "eye" and "mouth" objects whose "template", when present,

@@ -90,9 +90,6 @@ bool CharacterLayer::init(picojson::object& charaJson, picojson::object& textWin
 bool CharacterLayer::initSerif(picojson::object& textWindowJson, float bottom, float margin)
 {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    if (!CharacterFiles::isImageElement(picojson::value(textWindowJson))) {
-        return false;
-    }
     serifWindow = SpriteEx::createFromSettingJsonKeyScale(textWindowJson);
     if (serifWindow == nullptr) {
         return false;

@@ -96,6 +96,7 @@ TEST(CharacterFilesTest, LayoutValuesOfTheWrongTypeAreRefused)
         R"("base": [])", R"("base": {"pose": "b.png"})", R"("base": {"pose": {"image": 3}})",
         R"("base": {"pose": {"image": "b.png", "disp_h": "960"}})",
         R"("base": {"pose": {"image": "b.png", "640x960": {"rev_y": "4"}}})",
+        R"("base": {"pose": {"image": "b.png", "640x1136": 4}})",
         R"("base": {"pose": {"image": "b.png"}, "offset_y": "60"})", R"("base": {"offset_y": 60})"};
     for (const std::string& wrong : wrongBases) {
         EXPECT_FALSE(CharacterFiles::isLayoutFile(layout(defaults, wrong, eye, mouth))) << wrong;
