@@ -5,7 +5,6 @@
 #include "android/ContentDownloader.h"
 #include "ui/IndicatorLayer.h"
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -48,18 +47,6 @@ public:
     }
     void reportState(int state) { failNextDownloadWith(state); }
 
-protected:
-    // The ends the window and the screen heard, in order.
-    std::string ends()
-    {
-        std::string seen;
-        for (const std::string& call : calls().calls()) {
-            if (call.rfind("window", 0) == 0 || call.rfind("screen", 0) == 0) {
-                seen += (seen.empty() ? "" : ", ") + call;
-            }
-        }
-        return seen;
-    }
 };
 
 TEST_P(DownloadFailureTest, TheDialogOfTheFailureLeadsOnByItsAnswer)
@@ -124,12 +111,6 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"unknown state 6, given up",
                     [](DownloadFailureTest& world) { world.reportState(6); },
                     std::string("エラーが発生しました。(-6)") + kRetry, "いいえ", kFailed}),
-    [](const ::testing::TestParamInfo<FailureCase>& caseInfo) {
-        std::string name;
-        for (const char* c = caseInfo.param.what; *c != '\0'; ++c) {
-            name += std::isalnum(static_cast<unsigned char>(*c)) != 0 ? *c : '_';
-        }
-        return name;
-    });
+    [](const ::testing::TestParamInfo<FailureCase>& caseInfo) { return PurchaseWorld::caseName(caseInfo.param.what); });
 
 } // namespace

@@ -27,17 +27,6 @@ protected:
     // The required archives of the sample set, 1 MiB each.
     void serveRequired() { serve({{"common_res.zip", kMiB}, {"akari_base.zip", kMiB}}); }
     bool ended() { return screen->getExecMode() == PurchaseScene::kModeIdle; }
-    // The screen's and the window's calls only.
-    std::string ends()
-    {
-        std::string seen;
-        for (const std::string& call : calls().calls()) {
-            if (call.rfind("window", 0) == 0 || call.rfind("screen", 0) == 0) {
-                seen += (seen.empty() ? "" : ", ") + call;
-            }
-        }
-        return seen;
-    }
     // A tap outside the frame leaves the one-button dialogs up.
     void tapOutsideKeeps(const std::string& text)
     {
@@ -180,13 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         SetupFailure{"unknown state 9", [](SetupFailureTest& world) { world.reportState(9); },
                      "エラーが発生しました。(-9)\n"},
         SetupFailure{"cancel", [](SetupFailureTest& world) { world.holdSecond(); }, ""}),
-    [](const ::testing::TestParamInfo<SetupFailure>& caseInfo) {
-        std::string name;
-        for (const char* c = caseInfo.param.what; *c != '\0'; ++c) {
-            name += (*c >= 'a' && *c <= 'z') || (*c >= '0' && *c <= '9') ? *c : '_';
-        }
-        return name;
-    });
+    [](const ::testing::TestParamInfo<SetupFailure>& caseInfo) { return PurchaseWorld::caseName(caseInfo.param.what); });
 
 // A cancel after the missing archive has arrived some other way ends the setup.
 TEST_F(SetupDownloadTest, ACancelWithNothingMissingAnyMoreEndsWithCodeZero)

@@ -19,6 +19,7 @@
 
 #include <httplib.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -229,6 +230,26 @@ void PurchaseWorld::settle()
         (void)engine::HttpClient::getInstance()->waitForWorker(std::chrono::milliseconds(20));
         harness().stepFrame();
     }
+}
+
+std::string PurchaseWorld::ends()
+{
+    std::string seen;
+    for (const std::string& call : calls().calls()) {
+        if (call.rfind("window", 0) == 0 || call.rfind("screen", 0) == 0) {
+            seen += (seen.empty() ? "" : ", ") + call;
+        }
+    }
+    return seen;
+}
+
+std::string PurchaseWorld::caseName(const char* what)
+{
+    std::string name;
+    for (const char* c = what; *c != '\0'; ++c) {
+        name += std::isalnum(static_cast<unsigned char>(*c)) != 0 ? *c : '_';
+    }
+    return name;
 }
 
 std::string PurchaseWorld::indicatorMessage()

@@ -74,6 +74,10 @@ private:
 // A downloading screen on the sample set, talking to the desktop downloader, which
 // fetches from a loopback content server that the test fills and breaks.
 class PurchaseWorld : public ui_test::ScreenWorld {
+public:
+    // A test name from a case's description.
+    static std::string caseName(const char* what);
+
 protected:
     static constexpr uint64_t kMiB = 1024 * 1024;
 
@@ -107,6 +111,8 @@ protected:
     void answer(const std::string& caption);
     // A few frames with the worker answering, to see that nothing else comes.
     void settle();
+    // The ends the window and the screen heard, in order, joined with ", ".
+    std::string ends();
 
     // The indicator's message without its counting dots, "" without one.
     static std::string indicatorMessage();
