@@ -3,4 +3,5 @@ target_sources(characlock_core PRIVATE
   scenes/BaseScene.cpp
   scenes/BaseSceneChange.cpp
   scenes/PurchaseScene.cpp
+  scenes/PurchaseSceneDialogs.cpp
 )
