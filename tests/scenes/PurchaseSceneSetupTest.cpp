@@ -5,9 +5,11 @@
 #include "core/DownloadManager.h"
 #include "core/PurchaseManager.h"
 #include "core/Util.h"
+#include "tests/support/LoopbackServer.h"
 #include "ui/DialogLayer.h"
 
 #include <functional>
+#include <httplib.h>
 
 namespace {
 
@@ -83,8 +85,18 @@ TEST_F(SetupDownloadTest, AnUnreachableListInsistsUnlessEverythingIsPresent)
                               "電波状況の良い場所で「リトライ」を押して確認を開始してください。";
     ASSERT_TRUE(waitForDialog(check));
     tapOutsideKeeps(check);
+    // The retry's list request is held, so the check can be seen while it runs; then it fails.
+    test_support::LoopbackServer failing;
+    gate.hold();
+    failing.handleGet(listPath(), [this](const httplib::Request&, httplib::Response& res) {
+        gate.wait();
+        res.status = 503;
+    });
+    ASSERT_TRUE(failing.start());
+    Util::setServerBaseURL(failing.url(""));
     answer("リトライ");
     EXPECT_EQ(indicatorMessage(), "データを確認しています");
+    gate.open();
     ASSERT_TRUE(waitForDialog(check));
 
     // The server is back.
