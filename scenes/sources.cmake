@@ -2,5 +2,7 @@
 target_sources(characlock_core PRIVATE
   scenes/BaseScene.cpp
   scenes/BaseSceneChange.cpp
+  scenes/LoginBonusScene.cpp
+  scenes/LoginBonusSceneSteps.cpp
   scenes/PurchaseScene.cpp
 )
