@@ -1,5 +1,5 @@
-// The login-bonus screen: the stamp card, the small figures and the balloon naming
-// the present, built once from the screen's layout table.
+// The login-bonus screen shows the daily present just granted; here it is built from
+// its layout table: the stamp card, the small figures and the balloon naming the present.
 #include "scenes/LoginBonusScene.h"
 
 #include "core/AppNativePlatform.h"
@@ -13,7 +13,6 @@
 #include "ui/SpriteEx.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 std::function<BaseScene*(bool)> LoginBonusScene::_nextScene;

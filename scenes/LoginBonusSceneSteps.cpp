@@ -1,12 +1,13 @@
 // The login-bonus screen's timeline (stamp, darkening, the heroine's reaction), its
 // skip on a touch, the change to the home screen and the small figures.
+#include "scenes/LoginBonusScene.h"
+
 #include "core/SoundManager.h"
 #include "core/Util.h"
 #include "data/JsonDataConversion.h"
 #include "data/JsonTableManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
-#include "scenes/LoginBonusScene.h"
 #include "ui/SpriteEx.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include "tests/scenes/LoginBonusWorld.h"
 
 #include "tests/support/SnapshotFile.h"
+#include "tests/ui/SamplePalette.h"
 #include "tests/ui/SampleScreenWorld.h"
 
 namespace {
@@ -21,8 +22,8 @@ TEST_F(LoginBonusSnapshotTest, TheFinalPictureOfDaySeven)
     ASSERT_GT(shot.getWidth(), 0);
     // The sample palette (scripts/sample_art/palette.py), and its colours under the
     // overlay at 192 (a quarter of the colour left).
-    const Color4B white(255, 255, 255, 255);
-    const Color4B brown(122, 84, 66, 255);
+    using ui_test::palette::kBrown;
+    using ui_test::palette::kWhite;
     const Color4B heroineHair(246, 196, 214, 255);
     const Color4B akariHair(196, 110, 86, 255);
     const Color4B darkPaper(63, 63, 61, 255);
@@ -30,9 +31,9 @@ TEST_F(LoginBonusSnapshotTest, TheFinalPictureOfDaySeven)
     const Color4B darkStampRed(54, 18, 20, 255);
     ui_test::expectProbes(shot,
                           {
-                              {"the balloon's left inside", 110, 690, white},
-                              {"the balloon's right inside", 530, 660, white},
-                              {"the balloon's outline", 88, 690, brown},
+                              {"the balloon's left inside", 110, 690, kWhite},
+                              {"the balloon's right inside", 530, 660, kWhite},
+                              {"the balloon's outline", 88, 690, kBrown},
                               {"the heroine's hair, in the middle, not darkened", 285, 800, heroineHair},
                               {"akari's hair at the left, not darkened", 100, 800, akariHair},
                               {"the card's paper under the overlay", 20, 300, darkPaper},
