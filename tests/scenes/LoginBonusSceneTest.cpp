@@ -3,6 +3,7 @@
 #include "tests/scenes/LoginBonusWorld.h"
 
 #include "core/SoundManager.h"
+#include "data/LoginBonusManager.h"
 #include "engine/base/Director.h"
 #include "engine/text/Label.h"
 #include "ui/SpriteEx.h"
@@ -94,6 +95,22 @@ TEST_F(LoginBonusSceneTest, OnDayOneTheStampPressesInThenTheScreenDarkensAndTheH
     }
     ASSERT_TRUE(harness().stepUntil([&] { return log().find("home changed") != std::string::npos; }, 3.0)) << log();
     EXPECT_EQ(calls().joined(", ").find("build home doors"), 0u);
+}
+
+TEST_F(LoginBonusSceneTest, OpenedBehindTheDoorsTheTimelineStartsOnceTheyHaveOpened)
+{
+    LoginBonusManager::getInstance()->grantedDay = 0;
+    ui_test::RecordingScreen* title = runScreen("title");
+    ASSERT_TRUE(title->changeScene(LoginBonusScene::createScene, true, false));
+    ASSERT_TRUE(harness().stepUntil(
+        [&] { return dynamic_cast<LoginBonusScene*>(harness().scene()) != nullptr && !leaving(); }, 3.0));
+    screen = static_cast<LoginBonusScene*>(harness().scene());
+    openedAt = harness().elapsedSeconds();
+    stepTo(0.45);
+    EXPECT_EQ(stampOf(0)->getOpacity(), 0);
+    stepTo(1.55);
+    EXPECT_EQ(stampOf(0)->getOpacity(), 255);
+    EXPECT_TRUE(played("se_05"));
 }
 
 TEST_F(LoginBonusSceneTest, OnDaySevenTwoRowsOfFourAndThreeWithTheFirstSixStamped)
