@@ -2,6 +2,8 @@
 target_sources(characlock_core PRIVATE
   scenes/BaseScene.cpp
   scenes/BaseSceneChange.cpp
+  scenes/LoginBonusScene.cpp
+  scenes/LoginBonusSceneSteps.cpp
   scenes/PurchaseScene.cpp
   scenes/PurchaseSceneDialogs.cpp
 )
