@@ -7,7 +7,11 @@
 #include "engine/base/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/PlatformCall.h"
+#include "data/JsonTableManager.h"
+#include "tests/support/SnapshotFile.h"
 #include "ui/DialogLayer.h"
+#include "ui/PageManualLayer.h"
+#include "ui/SpriteEx.h"
 
 namespace {
 
@@ -263,6 +267,37 @@ TEST_F(BaseSceneAlarmTest, TheNoticeEndsTheFlowsOfTheDialogsItCloses)
     EXPECT_FALSE(screen->isLoginBonusDialogOpen());
     EXPECT_EQ(notices(), 1);
     EXPECT_NE(dialog(), nullptr);
+}
+
+TEST_F(BaseSceneAlarmTest, TheNoticeStandsOverAnOpenWindow)
+{
+    AlarmScreen* screen = run("tab");
+    picojson::object* entry = JsonTableManager::getInstance()->getJsonObject(JsonTableManager::MANUAL_TABLE, "main_top");
+    ASSERT_NE(entry, nullptr);
+    PageManualLayer* manual = PageManualLayer::create(*entry, nullptr, false, 0);
+    ASSERT_NE(manual, nullptr);
+    ASSERT_TRUE(manual->show(screen));
+    setAlarm(0, 7, 30, 10);
+    moveTo(3, 7, 30);
+    harness().stepSeconds(0.3);
+    EXPECT_EQ(harness().findFirst<PageManualLayer>(), manual) << "windows stay open";
+
+    DialogLayer* notice = dialog();
+    ASSERT_NE(notice, nullptr);
+    const engine::Image shot = shoot("alarm_notice_over_manual");
+    const engine::Rect frame = harness().screenBox(notice->getFrameBack());
+    const auto row = [&](float y) { return static_cast<int>(static_cast<float>(shot.getHeight()) - y); };
+    const engine::Color4B cream(255, 250, 240, 255);
+    const engine::Color4B pinkDark(216, 96, 136, 255);
+    EXPECT_TRUE(nearColour(test_support::pixelAt(shot, static_cast<int>(frame.getMinX()) + 2, row(frame.getMidY())),
+                           pinkDark, 12))
+        << "the notice's frame edge";
+    EXPECT_TRUE(nearColour(test_support::pixelAt(shot, static_cast<int>(frame.getMidX()), row(frame.getMaxY() - 15)),
+                           cream, 12))
+        << "inside the notice, above its title";
+    EXPECT_TRUE(hasInk(shot, harness().findLabel("起床時間になりました")));
+    ASSERT_EQ(notice->getButtons().size(), 2u);
+    EXPECT_EQ(notice->getButtons()[1].text, "もう少し…") << "the snooze button second";
 }
 
 } // namespace
