@@ -222,6 +222,8 @@ private:
     void closeModalsForNotice();
     void playAlarmVoice(int kind);
     void showSnoozeWaiting(int minutes, const std::string& positive);
+    // Tagged, answered by clickAlarmNotice, no outside tap, above windows and dialogs.
+    void showAlarmDialog(DialogLayer* dialog, int tag);
     void answerAlarmPositive();
     // Step 1 of checkLBDialog done: the bonus dialog for that date.
     int offerLoginBonus(const Util::Date& date);

@@ -202,16 +202,8 @@ void BaseScene::execAlarm(int kind, bool noVoice)
         engine::Log::error("BaseScene", "the alarm notice could not be built");
         return;
     }
-    notice->setTag(kTagAlarmNotice);
-    std::weak_ptr<const bool> alive = _liveness;
-    notice->setSelector([this, alive](DialogLayer* dialog, int dialogId, int result) {
-        if (!alive.expired()) {
-            clickAlarmNotice(dialog, dialogId, result);
-        }
-    });
-    notice->closeOnTouchOutside = false;
     notice->setOption(std::vector<std::string>{std::to_string(kind) + "/", texts.positive});
-    (void)notice->show(kZAlarmNotice);
+    showAlarmDialog(notice, kTagAlarmNotice);
     (void)SoundManager::getInstance()->pauseBGM();
 }
 
@@ -297,15 +289,20 @@ void BaseScene::showSnoozeWaiting(int minutes, const std::string& positive)
         engine::Log::error("BaseScene", "the snooze waiting dialog could not be built");
         return;
     }
-    waiting->setTag(kTagSnoozeWaiting);
+    showAlarmDialog(waiting, kTagSnoozeWaiting);
+}
+
+void BaseScene::showAlarmDialog(DialogLayer* dialog, int tag)
+{
+    dialog->setTag(tag);
     std::weak_ptr<const bool> alive = _liveness;
-    waiting->setSelector([this, alive](DialogLayer* dialog, int dialogId, int result) {
+    dialog->setSelector([this, alive](DialogLayer* closed, int dialogId, int result) {
         if (!alive.expired()) {
-            clickAlarmNotice(dialog, dialogId, result);
+            clickAlarmNotice(closed, dialogId, result);
         }
     });
-    waiting->closeOnTouchOutside = false;
-    (void)waiting->show(kZAlarmNotice);
+    dialog->closeOnTouchOutside = false;
+    (void)dialog->show(kZAlarmNotice);
 }
 
 void BaseScene::answerAlarmPositive()

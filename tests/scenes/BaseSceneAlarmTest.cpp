@@ -43,6 +43,15 @@ protected:
         harness().stepSeconds(0.3);
     }
     int notices() { return static_cast<int>(harness().findAll<DialogLayer>().size()); }
+    // The wake-up alarm with a 10-minute snooze rings at 07:30 and is answered "もう少し…".
+    void snoozeAtHalfPastSeven()
+    {
+        run("tab");
+        setAlarm(0, 7, 30, 10);
+        moveTo(3, 7, 30);
+        tapLabel("もう少し…");
+        harness().stepSeconds(0.3);
+    }
 };
 
 struct NoticeCase {
@@ -146,11 +155,7 @@ TEST_F(BaseSceneAlarmTest, ThePositiveAnswerGoesHomeFromAnyOtherScreen)
 
 TEST_F(BaseSceneAlarmTest, TheSnoozeAnswerWaitsAndTheSnoozeRingsTheNoticeAgain)
 {
-    run("tab");
-    setAlarm(0, 7, 30, 10);
-    moveTo(3, 7, 30);
-    tapLabel("もう少し…");
-    harness().stepSeconds(0.3);
+    snoozeAtHalfPastSeven();
     DialogLayer* waiting = dialog(19999);
     ASSERT_NE(waiting, nullptr);
     EXPECT_EQ(waiting->getLocalZOrder(), 9997);
@@ -189,11 +194,7 @@ TEST_F(BaseSceneAlarmTest, ASnoozeTheAndroidPartRefusesCountsAsThePositiveAnswer
 
 TEST_F(BaseSceneAlarmTest, AForegroundReturnAnnouncesTheSnoozeOnceItsTimeHasCome)
 {
-    run("tab");
-    setAlarm(0, 7, 30, 10);
-    moveTo(3, 7, 30);
-    tapLabel("もう少し…");
-    harness().stepSeconds(0.3);
+    snoozeAtHalfPastSeven();
 
     awayUntil(7, 35);
     EXPECT_NE(dialog(19999), nullptr);
