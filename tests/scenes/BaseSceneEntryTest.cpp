@@ -9,10 +9,13 @@
 #include "data/JsonDataConversion.h"
 #include "data/JsonTableManager.h"
 #include "data/LoginBonusManager.h"
+#include "engine/base/Director.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/network/HttpClient.h"
 #include "engine/platform/PlatformCall.h"
 #include "save/SVFirstFlag.h"
 #include "save/SVLoginBonus.h"
+#include "save/SVSituation.h"
 #include "save/SaveFileUtil.h"
 #include "save/SaveManager.h"
 #include "scenes/SceneFactory.h"
@@ -290,6 +293,22 @@ TEST_F(BaseSceneEntryTest, ChangingTheCharacterRegistersTheSetAlarmsWithItsVoice
         EXPECT_EQ(std::filesystem::exists(saveFile), c.changed);
         EXPECT_TRUE(AppNativeAlarm::isSetAlarm(0));
         EXPECT_EQ(AppNativeAlarm::getAlarmVoice(0).rfind(c.voicePrefix, 0), 0u) << AppNativeAlarm::getAlarmVoice(0);
+    }
+}
+
+TEST_F(BaseSceneEntryTest, ANewDaysSituationOnReturnRegistersTheAlarmsAgainUnlessOneIsNoted)
+{
+    for (int noted : {-1, 0}) {
+        SCOPED_TRACE(noted);
+        run("tab");
+        Util::Date yesterday(true);
+        yesterday.setDate(yesterday.toTime() - 86400.0);
+        ASSERT_TRUE(SVSituation::getInstance()->setDate(yesterday, 0));
+        ASSERT_TRUE(AppNativeAlarm::setAlarm(0, 7, 30, 0, "placeholder", 0x7F, 9, 80));
+        BaseScene::_noticedFireType = noted;
+        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("CALL_EVENT_FOREGROUND");
+        EXPECT_EQ(AppNativeAlarm::getAlarmVoice(0) == "placeholder", noted >= 0);
+        EXPECT_FALSE(BaseScene::getActiveScene()->checkSituation()) << "once a day";
     }
 }
 
