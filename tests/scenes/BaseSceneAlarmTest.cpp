@@ -61,6 +61,11 @@ struct NoticeCase {
     Texts texts; // title, message, buttons
 };
 
+void PrintTo(const NoticeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class AlarmNoticeTextTest : public BaseSceneAlarmTest, public ::testing::WithParamInterface<NoticeCase> {};
 
 TEST_P(AlarmNoticeTextTest, TheNoticeFollowsTheKindAndTheSnoozeTime)
