@@ -225,7 +225,7 @@ private:
     // Tagged, answered by clickAlarmNotice, no outside tap, above windows and dialogs.
     void showAlarmDialog(DialogLayer* dialog, int tag);
     void answerAlarmPositive();
-    // Step 1 of checkLBDialog done: the bonus dialog for that date.
+    // The bonus dialog for a trusted date when one is due: 0 shown, -1 not.
     int offerLoginBonus(const Util::Date& date);
 
     // Tag of the action that starts a door slide.
