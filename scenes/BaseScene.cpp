@@ -105,10 +105,6 @@ void BaseScene::setFirstManual(picojson::object* manual, const std::string& flag
 
 // --- hooks --------------------------------------------------------------------------------
 
-void BaseScene::onAlarm(int /*kind*/, std::string /*voice*/, bool /*flag*/) {}
-
-void BaseScene::onReceiveResumeAlarm() {}
-
 void BaseScene::onClosedPageManual(PageManualLayer* /*manual*/)
 {
     onChangedScene();
@@ -132,23 +128,7 @@ void BaseScene::sceneSuspend(engine::EventCustom* /*event*/)
     (void)DataManager::getInstance()->saveCharaBootDate();
 }
 
-void BaseScene::sceneResume(engine::EventCustom* /*event*/) {}
-
 void BaseScene::onKeyReleased(engine::EventKeyboard::KeyCode /*key*/, engine::Event* /*event*/) {}
-
-void BaseScene::onEnterTransitionDidFinish()
-{
-    Scene::onEnterTransitionDidFinish();
-    // Behind closed doors the entry waits until they have opened.
-    if (!_changingScene) {
-        changedScene();
-    }
-}
-
-void BaseScene::changedScene()
-{
-    onChangedScene();
-}
 
 // --- screens and the director -----------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include "core/AppNativeAlarm.h"
 #include "core/AppNativePlatform.h"
+#include "core/Util.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Scene.h"
 #include "engine/base/Types.h"
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@ class Node;
 class Touch;
 } // namespace engine
 
+class DialogLayer;
 class MenuEx;
 class PageManualLayer;
 class SpriteEx;
@@ -28,7 +31,8 @@ class SpriteEx;
 // The base of every screen: scene changes behind two sliding doors with the music
 // fading out, one place where touches arrive, the app's background and foreground
 // events, the back key, and the screen as the receiver of alarm and permission
-// callbacks.
+// callbacks. The alarm notice any screen shows is in BaseSceneAlarm.cpp, the entry
+// sequence after a screen has become current in BaseSceneEntry.cpp.
 class BaseScene : public engine::Scene, public AlarmCallback, public PermissionCallback {
 public:
     // Where a screen's touches go; a screen that wants them sets itself in its init.
@@ -86,6 +90,53 @@ public:
     // The entry sequence once the screen has become current; ends in onChangedScene.
     virtual void changedScene();
 
+    // --- alarm notice on any screen -------------------------------------------------
+    static constexpr int kZAlarmNotice = 9997;
+    static constexpr int kTagAlarmNotice = 19998;
+    static constexpr int kTagSnoozeWaiting = 19999;
+    // The kind (0-2) of the alarm that fired or started the app, -1 none; it stays
+    // noted across screens until resetNoticedAlarm.
+    static int _noticedFireType;
+    // The notice of the noted alarm has been scheduled or shown.
+    static bool _noticedAlarm;
+    // The user chose the snooze answer; the snooze alarm is awaited.
+    static bool _waitingSnoozeNotice;
+    // On a return to the foreground the awaited snooze has been announced once.
+    static bool _resumeSnoozeNoticed;
+
+    // Refreshes the Android part's alarms and notes the fire type; the noted kind.
+    int updateAlarm();
+    // Schedules the notice of a noted alarm (again when forced).
+    void checkAlarm(bool force, bool noVoice);
+    // The alarm voice and the notice dialog.
+    void execAlarm(int kind, bool noVoice);
+    // The answer of the notice or of the snooze waiting dialog.
+    void clickAlarmNotice(DialogLayer* dialog, int dialogId, int result);
+    // The noted alarm has been handled.
+    void resetNoticedAlarm();
+    void cancelSnoozeAlarms();
+    // Registers every alarm again with the Android part, in its priority order.
+    bool checkAlarmAutoSet();
+    static bool checkAlarmAutoSet(int alarm, bool force);
+    // Registers every set alarm afresh, so that its voice follows the character.
+    bool updateAlarmSet();
+
+    // --- entry sequence and the operations around it ----------------------------------
+    // 0 dialog shown, 1 server date being fetched, -1 no bonus dialog due.
+    int checkLBDialog(bool noTutorialAfterFetch);
+    int checkLBDialog() { return checkLBDialog(true); }
+    void connectNTP(bool noTutorialAfterFetch);
+    // The first-time manual once, then onChangedScene.
+    void checkFirstTutorial();
+    // Not shown; null for no ids.
+    static DialogLayer* createUnlockCostumeDialog(const std::vector<int>& charaIds, int dialogId);
+    bool changeChara(int charaId);
+    // Rotates the situation for a new day; whether it changed.
+    bool checkSituation();
+
+    // While set this screen shows no alarm notice.
+    bool alarmHold = false;
+
     // Null keeps the current name.
     void setBGMName(const char* name);
     const std::string& getBGMName() const { return bgmName_; }
@@ -140,6 +191,7 @@ public:
     bool isAutoSetSkip() const { return autoSetSkip_; }
     bool isLoginBonusDialogOpen() const { return loginBonusDialogOpen_; }
     void setLoginBonusDialogOpen(bool open) { loginBonusDialogOpen_ = open; }
+    bool isAlarmVoicePlaying() const { return _alarmVoicePlaying; }
 
 protected:
     BaseScene();
@@ -165,6 +217,16 @@ private:
     void afterDoorsOpened();
     void showLoadingLabel();
     void removeLoadingLabel();
+    // Closes every modal layer for the notice; a download-flow dialog and the
+    // login-bonus dialog end their flow instead of leaving it waiting.
+    void closeModalsForNotice();
+    void playAlarmVoice(int kind);
+    void showSnoozeWaiting(int minutes, const std::string& positive);
+    // Tagged, answered by clickAlarmNotice, no outside tap, above windows and dialogs.
+    void showAlarmDialog(DialogLayer* dialog, int tag);
+    void answerAlarmPositive();
+    // The bonus dialog for a trusted date when one is due: 0 shown, -1 not.
+    int offerLoginBonus(const Util::Date& date);
 
     // Tag of the action that starts a door slide.
     static constexpr int kDoorStartTag = 7001;
@@ -189,4 +251,8 @@ private:
     engine::Label* loadingLabel_ = nullptr; // a child while the doors are closed
     picojson::object* firstManual_ = nullptr; // in the manual table, not owned
     std::string firstFlagKey_;
+    bool _alarmVoicePlaying = false;
+    // Callbacks that may outlive the screen (voice end, server date) run only while
+    // this lives.
+    std::shared_ptr<const bool> _liveness = std::make_shared<const bool>(true);
 };

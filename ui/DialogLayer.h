@@ -74,6 +74,7 @@ public:
     // so an owner that dies first can let go without knowing who replaced it.
     void setCallback(Callback* owner) { callback = owner; }
     void detachCallback(Callback* owner);
+    Callback* getCallback() const { return callback; }
     bool setCancelIndex(int index);
     bool setSEVolume(int volume);
     void setBtnEnable(bool enabled);

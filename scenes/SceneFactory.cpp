@@ -1,0 +1,19 @@
+#include "scenes/SceneFactory.h"
+
+#include "scenes/BaseScene.h"
+
+SceneFactory::_tagScreen SceneFactory::_mainScene;
+SceneFactory::_tagScreen SceneFactory::_menuTopScene;
+SceneFactory::_tagScreen SceneFactory::_loginBonusScene;
+
+bool SceneFactory::_tagScreen::is(const BaseScene* scene) const
+{
+    return scene != nullptr && type != std::type_index(typeid(void)) && std::type_index(typeid(*scene)) == type;
+}
+
+void SceneFactory::reset()
+{
+    _mainScene = {};
+    _menuTopScene = {};
+    _loginBonusScene = {};
+}

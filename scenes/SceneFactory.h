@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <typeindex>
+#include <typeinfo>
+
+class BaseScene;
+
+// The screens the base screen changes to or tells apart without knowing them: the
+// home screen, the menu tab and the login-bonus screen. Each of those screens fills
+// its entry when it exists (SceneFactory::_mainScene = SceneFactory::of<MainScene>());
+// tests install screens of their own. An empty entry builds nothing and matches
+// no screen.
+class SceneFactory {
+public:
+    struct _tagScreen {
+        std::function<BaseScene*(bool)> create;
+        std::type_index type = typeid(void);
+
+        // Exactly this screen's type, not a subclass of it.
+        bool is(const BaseScene* scene) const;
+    };
+
+    template <class T>
+    static _tagScreen of()
+    {
+        return _tagScreen{[](bool withDoors) -> BaseScene* { return T::createScene(withDoors); }, typeid(T)};
+    }
+
+    static _tagScreen _mainScene;
+    static _tagScreen _menuTopScene;
+    static _tagScreen _loginBonusScene;
+
+    // Empties every entry.
+    static void reset();
+};
