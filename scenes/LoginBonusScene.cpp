@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cstdio>
 
-std::function<BaseScene*(bool)> LoginBonusScene::_nextScene;
 
 namespace {
 

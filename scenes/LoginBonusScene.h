@@ -49,10 +49,6 @@ public:
         std::string angle;
     };
 
-    // The screen the presentation ends on. The home screen fills it; empty, the
-    // change is refused and the screen stays.
-    static std::function<BaseScene*(bool)> _nextScene;
-
     static BaseScene* createScene(bool withDoors);
 
     void onChangedScene() override;

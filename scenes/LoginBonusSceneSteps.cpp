@@ -1,6 +1,7 @@
 // The login-bonus screen's timeline (stamp, darkening, the heroine's reaction), its
 // skip on a touch, the change to the home screen and the small figures.
 #include "scenes/LoginBonusScene.h"
+#include "scenes/SceneFactory.h"
 
 #include "core/SoundManager.h"
 #include "core/Util.h"
@@ -169,12 +170,13 @@ void LoginBonusScene::onTouchEndedOrigin(engine::Touch* /*touch*/, engine::Event
 
 void LoginBonusScene::jumpScene()
 {
-    if (!_nextScene) {
+    const auto& home = SceneFactory::_mainScene.create;
+    if (!home) {
         engine::Log::warning("LoginBonusScene", "no home screen to change to; the screen stays");
         return;
     }
     // In the morning band the home screen plays the same music, so it runs on.
-    (void)changeScene(_nextScene, true, Util::getTimeZone() == 0);
+    (void)changeScene(home, true, Util::getTimeZone() == 0);
 }
 
 // --- the small figures ------------------------------------------------------------------

@@ -1,10 +1,11 @@
 #include "scenes/SceneFactory.h"
 
 #include "scenes/BaseScene.h"
+#include "scenes/LoginBonusScene.h"
 
 SceneFactory::_tagScreen SceneFactory::_mainScene;
 SceneFactory::_tagScreen SceneFactory::_menuTopScene;
-SceneFactory::_tagScreen SceneFactory::_loginBonusScene;
+SceneFactory::_tagScreen SceneFactory::_loginBonusScene = SceneFactory::of<LoginBonusScene>();
 
 bool SceneFactory::_tagScreen::is(const BaseScene* scene) const
 {
@@ -15,5 +16,5 @@ void SceneFactory::reset()
 {
     _mainScene = {};
     _menuTopScene = {};
-    _loginBonusScene = {};
+    _loginBonusScene = of<LoginBonusScene>();
 }

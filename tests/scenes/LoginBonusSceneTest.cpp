@@ -1,6 +1,7 @@
 // The login-bonus screen's card and its timeline, watched on the virtual clock, and
 // the touch that skips to the end.
 #include "tests/scenes/LoginBonusWorld.h"
+#include "scenes/SceneFactory.h"
 
 #include "core/SoundManager.h"
 #include "data/LoginBonusManager.h"
@@ -219,11 +220,26 @@ INSTANTIATE_TEST_SUITE_P(Hours, LoginBonusMusicTest,
 
 TEST_F(LoginBonusSceneTest, WithoutAHomeScreenTheScreenStays)
 {
-    LoginBonusScene::_nextScene = nullptr;
+    SceneFactory::_mainScene = {};
     open(0);
     stepTo(7.5);
     EXPECT_FALSE(leaving());
     EXPECT_EQ(harness().scene(), screen);
+}
+
+} // namespace
+
+namespace {
+
+// The base screen's bonus dialog reaches this screen without a home screen knowing it.
+TEST_F(LoginBonusSceneTest, TheScreenFactoryBuildsTheLoginBonusScreenByDefault)
+{
+    SceneFactory::reset();
+    ASSERT_TRUE(SceneFactory::_loginBonusScene.create);
+    BaseScene* built = SceneFactory::_loginBonusScene.create(false);
+    ASSERT_NE(built, nullptr);
+    EXPECT_TRUE(SceneFactory::_loginBonusScene.is(built));
+    EXPECT_NE(dynamic_cast<LoginBonusScene*>(built), nullptr);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "tests/scenes/LoginBonusWorld.h"
+#include "scenes/SceneFactory.h"
 
 #include "core/Util.h"
 #include "data/JsonTableManager.h"
@@ -21,13 +22,13 @@ void LoginBonusWorld::SetUp()
 {
     ScreenWorld::SetUp();
     setLocalTime(2026, 4, 1, 9);
-    LoginBonusScene::_nextScene = factory("home");
+    SceneFactory::_mainScene.create = factory("home");
     drawRandom({0, 1});
 }
 
 void LoginBonusWorld::TearDown()
 {
-    LoginBonusScene::_nextScene = nullptr;
+    SceneFactory::reset();
     (void)Util::setRandomSource(nullptr);
     ScreenWorld::TearDown();
 }
