@@ -60,12 +60,14 @@ def word_width(text, cell):
 # -- sub-backgrounds ---------------------------------------------------------------
 
 def sub_background(season):
+    """384 x 568, shown at 768 x 1136: fitted to any screen height it still covers
+    the 640-wide screen."""
     top, bottom, motif = SEASONS[season]
-    c = Canvas(320, 568)
+    c = Canvas(384, 568)
     c.vertical_gradient([(0.0, top), (1.0, bottom)])
     rnd = lcg(41 + season)
     for _ in range(18):
-        x, y, r = next(rnd) * 320, next(rnd) * 568, 10 + next(rnd) * 26
+        x, y, r = next(rnd) * 384, next(rnd) * 568, 10 + next(rnd) * 26
         if season == 0:
             c.sakura(x, y, r, motif + (90,), turn=next(rnd))
         elif season == 3:
@@ -123,7 +125,7 @@ TITLES = ["CHARA", "SETTING", "ALARM", "GALLERY", "MENU", "OPTION", "HELP"]
 
 # -- tab bar ---------------------------------------------------------------------------
 
-def icon(c, kind, colour):
+def icon(c, kind, colour, face):
     """The tab's symbol, centred at (56, 46) of a 112 x 112 tab."""
     cx, cy = 56, 44
     if kind == "back":
@@ -133,7 +135,7 @@ def icon(c, kind, colour):
     elif kind == "home":
         c.polygon([(cx - 24, cy - 2), (cx, cy - 24), (cx + 24, cy - 2)], colour)
         c.rect(cx - 16, cy - 4, 32, 24, colour)
-        c.rect(cx - 5, cy + 6, 10, 14, WHITE)
+        c.rect(cx - 5, cy + 6, 10, 14, face)
     elif kind == "chara":
         c.circle(cx, cy - 10, 11, colour)
         c.round_rect(cx - 18, cy + 4, 36, 18, 9, colour)
@@ -141,7 +143,7 @@ def icon(c, kind, colour):
         c.circle(cx - 15, cy - 16, 7, colour)
         c.circle(cx + 15, cy - 16, 7, colour)
         c.circle(cx, cy, 20, colour)
-        c.circle(cx, cy, 15, WHITE)
+        c.circle(cx, cy, 15, face)
         c.line(cx, cy, cx, cy - 10, 3.5, colour)
         c.line(cx, cy, cx + 8, cy + 3, 3.5, colour)
     else:
@@ -160,7 +162,7 @@ def tab(kind, name, selected, inactive=False):
     c.round_rect(2, 6, 108, 104, 24, SHADOW)
     c.round_rect(2, 2, 108, 104, 24, rim)
     c.round_rect(6, 6, 100, 96, 20, face)
-    icon(c, kind, ink)
+    icon(c, kind, ink, face)
     cell = 2.4
     word(c, 56 - word_width(name, cell) / 2.0, 80, name, cell, ink)
     return c
