@@ -8,43 +8,39 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
+// --- the drifting kinds --------------------------------------------------------------
 
-const char* const kList01 = "fall_effect_list01";
-const char* const kList02 = "fall_effect_list02";
-const char* const kList03 = "fall_effect_list03";
-const char* const kList04 = "fall_effect_list04";
-const char* const kList05 = "fall_effect_list05";
+DriftFallEffect::DriftFallEffect(const char* key, bool mayMirror) : _listKey(key), _mayMirror(mayMirror) {}
 
-} // namespace
-
-// --- 01 ------------------------------------------------------------------------------
-
-bool FallEffect01::init()
+const char* DriftFallEffect::listKey(int kind)
 {
-    return BaseFallEffect::init() && initPicture(kList01, 80, 100, true, [this] { drawDrift(); });
+    static const char* const kKeys[] = {"fall_effect_list01", "fall_effect_list02", "fall_effect_list03",
+                                        "fall_effect_list04", "fall_effect_list05"};
+    return kind >= 1 && kind <= 5 ? kKeys[kind - 1] : "";
 }
 
-void FallEffect01::start(const FinishedCallback& onFinished)
+bool DriftFallEffect::init()
+{
+    return BaseFallEffect::init() && initPicture(_listKey, 80, 100, _mayMirror, [this] { drawDrift(); });
+}
+
+void DriftFallEffect::start(const FinishedCallback& onFinished)
 {
     beginFalling(onFinished);
 }
 
-bool FallEffect01::update()
+bool DriftFallEffect::update()
 {
     return step(true);
 }
 
-void FallEffect01::addCaches()
-{
-    BaseFallEffect::addCaches(kList01);
-}
-
 // --- 02 ------------------------------------------------------------------------------
+
+FallEffect02::FallEffect02() : DriftFallEffect(listKey(2), false) {}
 
 bool FallEffect02::init()
 {
-    if (!BaseFallEffect::init() || !initPicture(kList02, 80, 100, false, [this] { drawDrift(); })) {
+    if (!DriftFallEffect::init()) {
         return false;
     }
     _baseSize = _picture->layoutRect.size;
@@ -55,7 +51,7 @@ bool FallEffect02::init()
 void FallEffect02::start(const FinishedCallback& onFinished)
 {
     _phase = 0;
-    beginFalling(onFinished);
+    DriftFallEffect::start(onFinished);
 }
 
 bool FallEffect02::update()
@@ -72,51 +68,7 @@ bool FallEffect02::update()
 
 void FallEffect02::addCaches()
 {
-    BaseFallEffect::addCaches(kList02);
-}
-
-// --- 03 ------------------------------------------------------------------------------
-
-bool FallEffect03::init()
-{
-    return BaseFallEffect::init() && initPicture(kList03, 80, 100, true, [this] { drawDrift(); });
-}
-
-void FallEffect03::start(const FinishedCallback& onFinished)
-{
-    beginFalling(onFinished);
-}
-
-bool FallEffect03::update()
-{
-    return step(true);
-}
-
-void FallEffect03::addCaches()
-{
-    BaseFallEffect::addCaches(kList03);
-}
-
-// --- 04 ------------------------------------------------------------------------------
-
-bool FallEffect04::init()
-{
-    return BaseFallEffect::init() && initPicture(kList04, 80, 100, true, [this] { drawDrift(); });
-}
-
-void FallEffect04::start(const FinishedCallback& onFinished)
-{
-    beginFalling(onFinished);
-}
-
-bool FallEffect04::update()
-{
-    return step(true);
-}
-
-void FallEffect04::addCaches()
-{
-    BaseFallEffect::addCaches(kList04);
+    BaseFallEffect::addCaches(listKey(2));
 }
 
 // --- 05 ------------------------------------------------------------------------------
@@ -132,7 +84,7 @@ bool FallEffect05::init()
                                  static_cast<float>(speedY));
         _rotationStep = 0.0f;
     };
-    if (!BaseFallEffect::init() || !initPicture(kList05, 50, 80, true, straightDown)) {
+    if (!BaseFallEffect::init() || !initPicture(DriftFallEffect::listKey(5), 50, 80, true, straightDown)) {
         return false;
     }
     const float height = engine::Director::getInstance()->getVisibleSize().height;
@@ -159,5 +111,5 @@ bool FallEffect05::update()
 
 void FallEffect05::addCaches()
 {
-    BaseFallEffect::addCaches(kList05);
+    BaseFallEffect::addCaches(DriftFallEffect::listKey(5));
 }

@@ -2,22 +2,44 @@
 
 #include "scenes/BaseEffect.h"
 
-// Petals, drifting and turning (spring; the title screen).
-class FallEffect01 : public BaseFallEffect {
+// The drifting kinds: a random picture of their list, drifting at 60-120 degrees
+// and turning; they differ only in their pictures (and the blossoms' flutter).
+class DriftFallEffect : public BaseFallEffect {
 public:
     using engine::Node::update;
     bool init() override;
     void start(const FinishedCallback& onFinished) override;
     bool update() override;
-    static void addCaches();
+
+    // "fall_effect_list01" ... "fall_effect_list05".
+    static const char* listKey(int kind);
 
 protected:
-    friend struct engine::RefAccess;
-    FallEffect01() = default;
+    DriftFallEffect(const char* key, bool mayMirror);
+
+private:
+    const char* _listKey;
+    bool _mayMirror;
 };
 
+// A drifting kind that is nothing but its list "fall_effect_list0<Kind>".
+template <int Kind>
+class DriftFallEffectOf : public DriftFallEffect {
+public:
+    static void addCaches() { BaseFallEffect::addCaches(listKey(Kind)); }
+
+protected:
+    friend struct engine::RefAccess;
+    DriftFallEffectOf() : DriftFallEffect(listKey(Kind), true) {}
+};
+
+// Petals (spring; the title screen), summer's leaves, autumn leaves.
+using FallEffect01 = DriftFallEffectOf<1>;
+using FallEffect03 = DriftFallEffectOf<3>;
+using FallEffect04 = DriftFallEffectOf<4>;
+
 // Blossoms that flutter: the picture narrows, mirrors and widens again every 60 ticks.
-class FallEffect02 : public BaseFallEffect {
+class FallEffect02 : public DriftFallEffect {
 public:
     using engine::Node::update;
     bool init() override;
@@ -27,40 +49,12 @@ public:
 
 protected:
     friend struct engine::RefAccess;
-    FallEffect02() = default;
+    FallEffect02();
 
 private:
     engine::Size _baseSize; // after the random scale
     float _baseScaleX = 1.0f;
     int _phase = 0; // 0-59
-};
-
-// Summer's drifting pictures.
-class FallEffect03 : public BaseFallEffect {
-public:
-    using engine::Node::update;
-    bool init() override;
-    void start(const FinishedCallback& onFinished) override;
-    bool update() override;
-    static void addCaches();
-
-protected:
-    friend struct engine::RefAccess;
-    FallEffect03() = default;
-};
-
-// Autumn leaves.
-class FallEffect04 : public BaseFallEffect {
-public:
-    using engine::Node::update;
-    bool init() override;
-    void start(const FinishedCallback& onFinished) override;
-    bool update() override;
-    static void addCaches();
-
-protected:
-    friend struct engine::RefAccess;
-    FallEffect04() = default;
 };
 
 // Snow: straight down, fading out over the lower part of the screen.

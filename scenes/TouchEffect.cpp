@@ -14,19 +14,8 @@
 
 namespace {
 
-// How one kind of burst looks and moves.
-struct Burst {
-    const char* picture;
-    int particles;
-    float startScale;
-    float angleStep; // degrees
-    int distanceLo, distanceHi;
-    float moveSeconds;
-    float fadeIn, fadeOut;
-};
-
-constexpr Burst kBurst01{"touch_effect01", TouchEffect01::kParticles, 0.05f, 36.0f, 50, 150, 0.4f, 0.1f, 0.3f};
-constexpr Burst kBurst02{"touch_effect02", TouchEffect02::kParticles, 0.5f, 24.0f, 250, 350, 2.0f, 0.1f, 1.9f};
+constexpr BurstTouchEffect::Burst kSparks{"touch_effect01", 10, 0.05f, 36.0f, 50, 150, 0.4f, 0.1f, 0.3f, false};
+constexpr BurstTouchEffect::Burst kSpinners{"touch_effect02", 15, 0.5f, 24.0f, 250, 350, 2.0f, 0.1f, 1.9f, true};
 
 picojson::object* particleElement(const char* key)
 {
@@ -38,85 +27,58 @@ picojson::object* particleElement(const char* key)
     return &(*effect)[key].get<picojson::object>();
 }
 
-// Adds the burst's particles to `effect`; each ends with `finished`. With `grow` a
-// particle scales to 1 while it moves and spins until it is removed.
-void launch(engine::Node* effect, const Burst& burst, bool grow, const std::function<void()>& finished)
+} // namespace
+
+bool BurstTouchEffect::init()
 {
-    picojson::object* element = particleElement(burst.picture);
-    for (int i = 0; i < burst.particles; ++i) {
+    return BaseEffect::init();
+}
+
+void BurstTouchEffect::start(const FinishedCallback& onFinished)
+{
+    _finishedCallback = onFinished;
+    _finishedParticles = 0;
+    _animating = true;
+    picojson::object* element = particleElement(_burst.picture);
+    for (int i = 0; i < _burst.particles; ++i) {
         SpriteEx* particle = element != nullptr ? SpriteEx::createFromSettingJsonKeyScale(*element) : nullptr;
         if (particle == nullptr) {
             // A missing picture still counts, or the burst would never end.
-            finished();
+            animatedCallback();
             continue;
         }
-        particle->setScale(burst.startScale);
+        particle->setScale(_burst.startScale);
         particle->setOpacity(0);
-        effect->addChild(particle);
-        const double angle = burst.angleStep * i * std::numbers::pi / 180.0;
-        const float distance = static_cast<float>(Util::getRandom(burst.distanceLo, burst.distanceHi));
+        addChild(particle);
+        const double angle = _burst.angleStep * i * std::numbers::pi / 180.0;
+        const float distance = static_cast<float>(Util::getRandom(_burst.distanceLo, _burst.distanceHi));
         engine::FiniteTimeAction* move = engine::MoveBy::create(
-            burst.moveSeconds, engine::Vec2(distance * static_cast<float>(std::cos(angle)),
-                                            distance * static_cast<float>(std::sin(angle))));
-        if (grow) {
-            move = engine::Spawn::create(move, engine::ScaleTo::create(burst.moveSeconds, 1.0f));
+            _burst.moveSeconds, engine::Vec2(distance * static_cast<float>(std::cos(angle)),
+                                             distance * static_cast<float>(std::sin(angle))));
+        if (_burst.growAndSpin) {
+            move = engine::Spawn::create(move, engine::ScaleTo::create(_burst.moveSeconds, 1.0f));
         }
         particle->runAction(engine::Sequence::create(
-            engine::Spawn::create(move, engine::Sequence::create(engine::FadeIn::create(burst.fadeIn),
-                                                                 engine::FadeOut::create(burst.fadeOut))),
-            engine::CallFunc::create([particle, finished] {
+            engine::Spawn::create(move, engine::Sequence::create(engine::FadeIn::create(_burst.fadeIn),
+                                                                 engine::FadeOut::create(_burst.fadeOut))),
+            engine::CallFunc::create([this, particle] {
                 particle->removeFromParent();
-                finished();
+                animatedCallback();
             })));
-        if (grow) {
+        if (_burst.growAndSpin) {
             const float turn = static_cast<float>(Util::getRandom(666, 2000)) / 1000.0f;
             particle->runAction(engine::RepeatForever::create(engine::RotateBy::create(turn, 360.0f)));
         }
     }
 }
 
-} // namespace
-
-// --- 01 ------------------------------------------------------------------------------
-
-bool TouchEffect01::init()
+void BurstTouchEffect::animatedCallback()
 {
-    return BaseEffect::init();
-}
-
-void TouchEffect01::start(const FinishedCallback& onFinished)
-{
-    _finishedCallback = onFinished;
-    _finishedParticles = 0;
-    _animating = true;
-    launch(this, kBurst01, false, [this] { animatedCallback(); });
-}
-
-void TouchEffect01::animatedCallback()
-{
-    if (++_finishedParticles == kParticles) {
+    if (++_finishedParticles == _burst.particles) {
         finish();
     }
 }
 
-// --- 02 ------------------------------------------------------------------------------
+TouchEffect01::TouchEffect01() : BurstTouchEffect(kSparks) {}
 
-bool TouchEffect02::init()
-{
-    return BaseEffect::init();
-}
-
-void TouchEffect02::start(const FinishedCallback& onFinished)
-{
-    _finishedCallback = onFinished;
-    _finishedParticles = 0;
-    _animating = true;
-    launch(this, kBurst02, true, [this] { animatedCallback(); });
-}
-
-void TouchEffect02::animatedCallback()
-{
-    if (++_finishedParticles == kParticles) {
-        finish();
-    }
-}
+TouchEffect02::TouchEffect02() : BurstTouchEffect(kSpinners) {}

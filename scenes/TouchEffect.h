@@ -2,10 +2,21 @@
 
 #include "scenes/BaseEffect.h"
 
-// Ten small sparks flying out of a touch for 0.4 s (the home screen).
-class TouchEffect01 : public BaseEffect {
+// A burst of small pictures flying outward from a touch; the kinds differ in their
+// picture, count, reach and pace.
+class BurstTouchEffect : public BaseEffect {
 public:
-    static constexpr int kParticles = 10;
+    // How one kind looks and moves.
+    struct Burst {
+        const char* picture; // the "effect" element
+        int particles;
+        float startScale;
+        float angleStep; // degrees
+        int distanceLo, distanceHi;
+        float moveSeconds;
+        float fadeIn, fadeOut;
+        bool growAndSpin; // to scale 1 while moving, spinning until removed
+    };
 
     bool init() override;
     void start(const FinishedCallback& onFinished) override;
@@ -13,26 +24,23 @@ public:
     void animatedCallback();
 
 protected:
-    friend struct engine::RefAccess;
-    TouchEffect01() = default;
+    explicit BurstTouchEffect(const Burst& burst) : _burst(burst) {}
 
 private:
+    const Burst& _burst;
     int _finishedParticles = 0;
 };
 
-// Fifteen spinning pictures flying far out of a touch for 2 s (the item-get screen).
-class TouchEffect02 : public BaseEffect {
-public:
-    static constexpr int kParticles = 15;
-
-    bool init() override;
-    void start(const FinishedCallback& onFinished) override;
-    void animatedCallback();
-
+// Ten small sparks flying out for 0.4 s (the home screen).
+class TouchEffect01 : public BurstTouchEffect {
 protected:
     friend struct engine::RefAccess;
-    TouchEffect02() = default;
+    TouchEffect01();
+};
 
-private:
-    int _finishedParticles = 0;
+// Fifteen spinning pictures flying far out for 2 s (the item-get screen).
+class TouchEffect02 : public BurstTouchEffect {
+protected:
+    friend struct engine::RefAccess;
+    TouchEffect02();
 };

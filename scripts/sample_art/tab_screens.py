@@ -6,6 +6,7 @@ import math
 
 from .backgrounds import lcg
 from .canvas import Canvas, mix
+from .manual import word
 from .palette import BROWN, BROWN_LIGHT, CREAM, GREY, PAPER, PINK, PINK_DARK, PINK_LIGHT, RED, SHADOW, WHITE
 
 IMAGE = "image/"
@@ -21,36 +22,6 @@ SEASONS = [
 # The strips' colours per screen type: character, alarm, (unused), menu.
 STRIPS = [PINK, (120, 170, 220), (150, 190, 120), (200, 150, 110)]
 
-# A 5 x 7 font for the titles and tab names.
-FONT = {
-    "A": ["01110", "10001", "10001", "11111", "10001", "10001", "10001"],
-    "B": ["11110", "10001", "10001", "11110", "10001", "10001", "11110"],
-    "C": ["01111", "10000", "10000", "10000", "10000", "10000", "01111"],
-    "E": ["11111", "10000", "10000", "11110", "10000", "10000", "11111"],
-    "G": ["01111", "10000", "10000", "10011", "10001", "10001", "01111"],
-    "H": ["10001", "10001", "10001", "11111", "10001", "10001", "10001"],
-    "I": ["11111", "00100", "00100", "00100", "00100", "00100", "11111"],
-    "K": ["10001", "10010", "10100", "11000", "10100", "10010", "10001"],
-    "L": ["10000", "10000", "10000", "10000", "10000", "10000", "11111"],
-    "M": ["10001", "11011", "10101", "10101", "10001", "10001", "10001"],
-    "N": ["10001", "11001", "10101", "10101", "10011", "10001", "10001"],
-    "O": ["01110", "10001", "10001", "10001", "10001", "10001", "01110"],
-    "P": ["11110", "10001", "10001", "11110", "10000", "10000", "10000"],
-    "R": ["11110", "10001", "10001", "11110", "10100", "10010", "10001"],
-    "S": ["01111", "10000", "10000", "01110", "00001", "00001", "11110"],
-    "T": ["11111", "00100", "00100", "00100", "00100", "00100", "00100"],
-    "U": ["10001", "10001", "10001", "10001", "10001", "10001", "01110"],
-    "Y": ["10001", "10001", "01010", "00100", "00100", "00100", "00100"],
-    "!": ["00100", "00100", "00100", "00100", "00100", "00000", "00100"],
-}
-
-
-def word(c, x, y, text, cell, colour):
-    for k, ch in enumerate(text):
-        for ry, row in enumerate(FONT[ch]):
-            for rx, bit in enumerate(row):
-                if bit == "1":
-                    c.round_rect(x + (k * 6 + rx) * cell, y + ry * cell, cell + 0.5, cell + 0.5, cell * 0.3, colour)
 
 
 def word_width(text, cell):
@@ -116,7 +87,7 @@ def title_emblem():
 def title_word(text):
     cell = 4
     c = Canvas(word_width(text, cell) + 12, 40)
-    word(c, 6, 6, text, cell, BROWN)
+    word(c, c.width / 2.0, 6, text, cell, BROWN)
     return c
 
 
@@ -164,7 +135,7 @@ def tab(kind, name, selected, inactive=False):
     c.round_rect(6, 6, 100, 96, 20, face)
     icon(c, kind, ink, face)
     cell = 2.4
-    word(c, 56 - word_width(name, cell) / 2.0, 80, name, cell, ink)
+    word(c, 56, 80, name, cell, ink)
     return c
 
 
@@ -172,7 +143,7 @@ def badge():
     c = Canvas(32, 32)
     c.circle(16, 16, 15, WHITE)
     c.circle(16, 16, 12, RED)
-    word(c, 10, 8, "!", 2.4, WHITE)
+    word(c, 16, 8, "!", 2.4, WHITE)
     return c
 
 
