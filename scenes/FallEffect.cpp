@@ -43,7 +43,6 @@ bool FallEffect02::init()
     if (!DriftFallEffect::init()) {
         return false;
     }
-    _baseSize = _picture->layoutRect.size;
     _baseScaleX = _picture->getScaleX();
     return true;
 }

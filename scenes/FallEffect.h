@@ -52,8 +52,7 @@ protected:
     FallEffect02();
 
 private:
-    engine::Size _baseSize; // after the random scale
-    float _baseScaleX = 1.0f;
+    float _baseScaleX = 1.0f; // the picture's width after the random scale, as a scale
     int _phase = 0; // 0-59
 };
 

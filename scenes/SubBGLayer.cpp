@@ -10,13 +10,6 @@
 
 #include <string>
 
-namespace {
-
-// Under everything the screen adds at the default z order.
-constexpr int kZBelowContent = -1;
-
-} // namespace
-
 SubBGLayer* SubBGLayer::create(BaseScene* scene, LyType type)
 {
     return engine::createRef<SubBGLayer>(scene, type);
@@ -26,7 +19,7 @@ SubBGLayer* SubBGLayer::addTo(BaseScene* scene, LyType type)
 {
     SubBGLayer* layer = create(scene, type);
     if (layer != nullptr) {
-        scene->addChild(layer, kZBelowContent);
+        scene->addChild(layer);
     }
     return layer;
 }

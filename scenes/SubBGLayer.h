@@ -15,8 +15,8 @@ public:
     // Null without a scene, for a type outside the list or without the season's picture.
     static SubBGLayer* create(BaseScene* scene, LyType type);
     virtual bool init(BaseScene* scene, LyType type);
-    // What the screens call: the layer added under the screen's content, or null,
-    // nothing added, when it cannot be built.
+    // What the screens call first in their init: the layer added to the screen, or
+    // null, nothing added, when it cannot be built.
     static SubBGLayer* addTo(BaseScene* scene, LyType type);
 
 protected:

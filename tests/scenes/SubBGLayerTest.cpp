@@ -81,7 +81,6 @@ TEST_F(SubBGLayerTest, WithoutAScreenATypeOrTheSeasonsPictureThereIsNoLayer)
     SubBGLayer* summer = SubBGLayer::addTo(owner, SubBGLayer::LyType{1});
     ASSERT_NE(summer, nullptr);
     EXPECT_EQ(summer->getParent(), owner);
-    EXPECT_LT(summer->getLocalZOrder(), 0) << "under the screen's own content";
 }
 
 } // namespace
