@@ -411,13 +411,13 @@ uint64_t Util::stoull(std::string text)
     return value;
 }
 
-std::string Util::getFileSizeFormat(unsigned int bytes)
+std::string Util::getFileSizeFormat(uint64_t bytes)
 {
     if (bytes == 0) {
         return "0B";
     }
     struct Unit {
-        unsigned int size;
+        uint64_t size;
         const char* name;
     };
     static const Unit kUnits[] = {{1024u * 1024u * 1024u, "GB"}, {1024u * 1024u, "MB"}, {1024u, "KB"}, {1u, "B"}};
@@ -428,9 +428,9 @@ std::string Util::getFileSizeFormat(unsigned int bytes)
             break;
         }
     }
-    const float value = static_cast<float>(bytes) / static_cast<float>(unit->size);
+    const double value = static_cast<double>(bytes) / static_cast<double>(unit->size);
     char text[64];
-    std::snprintf(text, sizeof text, "%.1f%s", static_cast<double>(value), unit->name);
+    std::snprintf(text, sizeof text, "%.1f%s", value, unit->name);
     return text;
 }
 

@@ -105,8 +105,8 @@ public:
     static int wlen(const std::string& text);
     // Leading decimal digits; 0 without digits, clamped to the 64-bit range.
     static uint64_t stoull(std::string text);
-    // "0B", "500.0B", "1.5KB", "2.0MB", "3.0GB".
-    static std::string getFileSizeFormat(unsigned int bytes);
+    // "0B", "500.0B", "1.5KB", "2.0MB", "3.0GB"; download totals may pass 4 GiB.
+    static std::string getFileSizeFormat(uint64_t bytes);
     // "x.y.z" -> x * 10000 + y * 100 + z; -1 unless the text has exactly three pieces.
     static int getAppliVersionValue(const std::string& version);
     // The running app's version text: the installed source's, else the engine's

@@ -1,3 +1,8 @@
 # Sources of home/ in characlock_core.
 target_sources(characlock_core PRIVATE
+  home/CharacterAnimeParts.cpp
+  home/CharacterFiles.cpp
+  home/CharacterLayer.cpp
+  home/CharacterLayerMotion.cpp
+  home/CharacterPlayer.cpp
 )

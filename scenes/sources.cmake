@@ -8,6 +8,7 @@ target_sources(characlock_core PRIVATE
   scenes/FallEffectManager.cpp
   scenes/MenuTabbarLayer.cpp
   scenes/PurchaseScene.cpp
+  scenes/PurchaseSceneDialogs.cpp
   scenes/SceneHeaderLayer.cpp
   scenes/SubBGLayer.cpp
   scenes/TouchEffect.cpp

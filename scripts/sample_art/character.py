@@ -1,6 +1,6 @@
 """The home characters: a simple drawn body per character, costume and pose, and the
 eye and mouth frames laid over it per pose and face (the names the character display reads), with
-the character's layout and face files.
+the character's layout and face files; and the display's speech balloon and event-skip button.
 
 Bodies and frames are 240 x 480 pictures of the same size, so that a frame placed
 with its top-left corner on the body's lines up; frames are transparent
@@ -9,7 +9,7 @@ but for the eyes or the mouth. The layout file shows the body at 480 x 960.
 import json
 
 from .canvas import Canvas
-from .palette import WHITE
+from .palette import PAPER, PINK, PINK_DARK, WHITE
 
 CHARA = "image/in_character/"
 W, H = 240, 480
@@ -28,7 +28,8 @@ CHARAS = {
 }
 POSES = ["pose01", "pose02", "pose03"]
 FACES = ["1", "2", "3"]
-FRAMES = 3
+# Eye frames: open, half shut, shut. Mouth frames: closed, then opening wider.
+FRAMES = {"eye": 3, "mouth": 4}
 EYES_Y = 122
 EYE_L, EYE_R = 98, 142
 MOUTH_Y = 156
@@ -119,7 +120,7 @@ def mouth_frame(face, i):
             width = 9 if face == "1" else 12
             c.polyline([(x - width, y - 2), (x, y + 3), (x + width, y - 2)], 3, (190, 80, 90))
         return c
-    open_h = (4 if i == 1 else 8) + (2 if face == "3" else 0)
+    open_h = {1: 4, 2: 8, 3: 11}[i] + (2 if face == "3" else 0)
     width = {"1": 8, "2": 11, "3": 6}[face]
     c.ellipse(x, y + 1, width, open_h, (170, 60, 70))
     c.ellipse(x, y + 1 + open_h * 0.45, width * 0.6, open_h * 0.4, (240, 130, 140))
@@ -136,8 +137,29 @@ def layout_file(name):
 
 
 def face_file():
-    return {pose: {face: {"eye": {"pattern": FRAMES}, "mouth": {"pattern": FRAMES}} for face in FACES}
+    return {pose: {face: {part: {"pattern": count} for part, count in FRAMES.items()} for face in FACES}
             for pose in POSES}
+
+
+def balloon():
+    # The balloon the spoken line stands on, shown at its own size (560 x 180).
+    c = Canvas(560, 180)
+    c.round_rect(4, 8, 552, 168, 36, (0, 0, 0, 40))
+    c.round_rect(0, 0, 552, 164, 36, PINK)
+    c.round_rect(5, 5, 542, 154, 31, PAPER)
+    return c
+
+
+def skip_button(pressed):
+    # A pill with a fast-forward mark, 160 x 56.
+    c = Canvas(160, 56)
+    fill = PINK_DARK if pressed else PINK
+    c.round_rect(0, 3, 160, 53, 26, (0, 0, 0, 48))
+    c.round_rect(0, 0, 160, 50, 25, WHITE)
+    c.round_rect(3, 3, 154, 44, 22, fill)
+    for x in (62, 84):
+        c.polygon([(x, 13), (x + 20, 25), (x, 37)], WHITE)
+    return c
 
 
 def as_json(data):
@@ -145,6 +167,9 @@ def as_json(data):
 
 
 def pictures():
+    yield "image/text_win.png", balloon()
+    yield "image/btn_eventskip.png", skip_button(False)
+    yield "image/btn_eventskip_tapped.png", skip_button(True)
     for name, info in CHARAS.items():
         yield "json/chara_%s_layout.json" % name, as_json(layout_file(name))
         yield "json/chara_%s_face.json" % name, as_json(face_file())
@@ -153,7 +178,7 @@ def pictures():
             for pose in POSES:
                 yield CHARA + "%s_%s_base.png" % (p, pose), body(name, costume, pose)
                 for face in FACES:
-                    for i in range(FRAMES):
-                        tail = "%s_%02d_%%s_%02d.png" % (pose, int(face), i)
-                        yield CHARA + "%s_" % p + tail % "eye", eye_frame(name, face, i)
-                        yield CHARA + "%s_" % p + tail % "mouth", mouth_frame(face, i)
+                    for part, count in FRAMES.items():
+                        for i in range(count):
+                            frame = eye_frame(name, face, i) if part == "eye" else mouth_frame(face, i)
+                            yield CHARA + "%s_%s_%02d_%s_%02d.png" % (p, pose, int(face), part, i), frame

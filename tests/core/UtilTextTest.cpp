@@ -145,13 +145,16 @@ TEST(UtilTextTest, StoullParsesDecimalAndClamps)
 TEST(UtilTextTest, FileSizeFormat)
 {
     struct Case {
-        unsigned int bytes;
+        uint64_t bytes;
         const char* expected;
     };
+    constexpr uint64_t kGiB = 1024ull * 1024ull * 1024ull;
     const Case cases[] = {
         {0, "0B"},           {3, "3.0B"},          {500, "500.0B"},          {1000, "1000.0B"},
         {1023, "1023.0B"},   {1024, "1.0KB"},      {1536, "1.5KB"},          {2097152, "2.0MB"},
         {1048575, "1024.0KB"}, {3u * 1024u * 1024u * 1024u, "3.0GB"}, {UINT_MAX, "4.0GB"},
+        // Totals past 32 bits.
+        {4 * kGiB, "4.0GB"}, {9 * kGiB / 2, "4.5GB"}, {5120 * kGiB, "5120.0GB"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Util::getFileSizeFormat(c.bytes), c.expected) << c.bytes;
