@@ -7,7 +7,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "scenes/BaseScene.h"
-#include "scenes/MenuTabbarScenes.h"
+#include "scenes/MenuTabbarSceneManager.h"
 #include "ui/SpriteEx.h"
 #include "ui/TabEx.h"
 
@@ -173,14 +173,14 @@ void MenuTabbarLayer::clickTabCallback(engine::Ref* sender)
         }
         return;
     }
-    const MenuTabbarScenes::_tagTarget* target = MenuTabbarScenes::getInstance()->getTarget(tapped);
+    const MenuTabbarSceneManager::_tagTarget* target = MenuTabbarSceneManager::getInstance()->getTarget(tapped);
     if (target == nullptr) {
         engine::Log::error("MenuTabbarLayer", "no screen for tab " + std::to_string(static_cast<int>(tapped)));
         (void)setMenu(_menu, tab);
         return;
     }
     // The function outlives a table change made by the listener.
-    const MenuTabbarScenes::_tagTarget next = *target;
+    const MenuTabbarSceneManager::_tagTarget next = *target;
     if (_callback != nullptr) {
         _callback->onSelectedMenuTabbar(tapped);
     }

@@ -7,6 +7,7 @@
 #include "engine/base/Director.h"
 #include "engine/render/TextureCache.h"
 #include "scenes/MenuTabbarLayer.h"
+#include "scenes/MenuTabbarSceneManager.h"
 #include "ui/MenuEx.h"
 #include "ui/SpriteEx.h"
 #include "ui/TabEx.h"
@@ -151,6 +152,18 @@ TEST_F(MenuTabbarLayerTest, ASecondTapIsIgnoredUntilCancelled)
     EXPECT_TRUE(home->bar()->getTab()->getSelected(1));
     ASSERT_NE(waitForNextScreen(home), nullptr);
     EXPECT_EQ(log(), "home tabbar 3, build alarm") << "the change already under way goes on";
+}
+
+TEST_F(MenuTabbarLayerTest, ATabWhoseScreenIsNotThereYetChangesNothing)
+{
+    MenuTabbarSceneManager::getInstance()->setTarget(3, {});
+    TabScreen* home = runTabScreen(topSpec(1));
+    tapTab(home, 3);
+    EXPECT_EQ(log(), "");
+    EXPECT_TRUE(effectsPlayed().empty());
+    EXPECT_FALSE(home->bar()->isLocked());
+    EXPECT_TRUE(home->bar()->getTab()->getSelected(1));
+    EXPECT_TRUE(harness().log().contains("no screen for tab 3"));
 }
 
 TEST_F(MenuTabbarLayerTest, TheRegistryKeepsOneBarPerScreen)

@@ -14,7 +14,6 @@ class TabScreenSnapshotTest : public scenes_test::TabScreenWorld {};
 TEST_F(TabScreenSnapshotTest, TheAlarmTabInSpringAtFivePastNine)
 {
     setNow(2026, 4, 10, 9, 5);
-    scriptRandom({}, 0);
     // Varied draws so that the petals spread over the screen.
     Util::setRandomSource([state = uint32_t{12345}]() mutable {
         state = state * 1103515245U + 12345U;

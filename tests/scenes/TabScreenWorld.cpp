@@ -4,7 +4,7 @@
 #include "engine/audio/SoundPlayer.h"
 #include "engine/base/DeviceClock.h"
 #include "engine/files/FileUtils.h"
-#include "scenes/MenuTabbarScenes.h"
+#include "scenes/MenuTabbarSceneManager.h"
 #include "scenes/SceneHeaderLayer.h"
 #include "scenes/SubBGLayer.h"
 #include "tests/support/LocalTime.h"
@@ -63,7 +63,7 @@ void TabScreenWorld::SetUp()
     });
     for (int menu : {1, 2, 3, 5}) {
         const TabScreenSpec spec = topSpec(menu);
-        MenuTabbarScenes::getInstance()->setTarget(
+        MenuTabbarSceneManager::getInstance()->setTarget(
             menu, {[this, spec](bool doors) -> BaseScene* {
                        calls().record("build " + spec.name);
                        return TabScreen::create(spec, &calls(), doors);

@@ -11,7 +11,7 @@ class BaseScene;
 // Where each tab of the tab bar leads: the scene-creating function of the tab's top
 // screen and the music that screen starts with. Each tab screen enters itself here
 // when the app starts; the bar only reads it.
-class MenuTabbarScenes : public engine::Singleton<MenuTabbarScenes> {
+class MenuTabbarSceneManager : public engine::Singleton<MenuTabbarSceneManager> {
 public:
     struct _tagTarget {
         std::function<BaseScene*(bool)> createScene; // the argument: with the doors
@@ -28,8 +28,8 @@ public:
     }
 
 private:
-    friend class engine::Singleton<MenuTabbarScenes>;
-    MenuTabbarScenes() = default;
+    friend class engine::Singleton<MenuTabbarSceneManager>;
+    MenuTabbarSceneManager() = default;
 
     std::map<int, _tagTarget> _targets;
 };
