@@ -15,7 +15,7 @@
 namespace {
 
 using scenes_test::TabScreen;
-using scenes_test::TabScreenSpec;
+using scenes_test::TabScreenSetup;
 
 class MenuTabbarLayerTest : public scenes_test::TabScreenWorld {
 protected:
@@ -38,7 +38,7 @@ protected:
 
 TEST_F(MenuTabbarLayerTest, FiveTabsStandEvenlySpacedAboveTheBottomInset)
 {
-    TabScreen* home = runTabScreen(topSpec(1));
+    TabScreen* home = runTabScreen(topSetup(1));
     TabEx* tab = home->bar()->getTab();
     ASSERT_EQ(tab->getToggleCount(), 5);
     const float width = 112.0f;
@@ -56,7 +56,7 @@ TEST_F(MenuTabbarLayerTest, FiveTabsStandEvenlySpacedAboveTheBottomInset)
     auto* face = dynamic_cast<engine::Sprite*>(tab->getToggle(0)->getOffButton()->getImage(0));
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(face->getTexture(), engine::TextureCache::getInstance()->getTextureForKey("tab_back_none.png"));
-    TabScreen* alarm = runTabScreen(topSpec(3));
+    TabScreen* alarm = runTabScreen(topSetup(3));
     face = dynamic_cast<engine::Sprite*>(alarm->bar()->getTab()->getToggle(0)->getOffButton()->getImage(0));
     EXPECT_EQ(face->getTexture(), engine::TextureCache::getInstance()->getTextureForKey("tab_back_off.png"));
     EXPECT_EQ(alarm->bar()->getIcons().size(), 5U);
@@ -67,7 +67,7 @@ TEST_F(MenuTabbarLayerTest, FiveTabsStandEvenlySpacedAboveTheBottomInset)
 
 TEST_F(MenuTabbarLayerTest, OnHomeTheHomeTabOnlySoundsAndTheBackTabGoesToTheScreen)
 {
-    TabScreen* home = runTabScreen(topSpec(1));
+    TabScreen* home = runTabScreen(topSetup(1));
     tapTab(home, 1);
     EXPECT_EQ(effectsPlayed(), (Sounds{"se_03@30"})) << "the cancel sound only";
     EXPECT_EQ(log(), "");
@@ -92,14 +92,14 @@ TEST_F(MenuTabbarLayerTest, ATabChangesToItsScreenWithTheRightSound)
     const Case cases[] = {{1, 3, "alarm", "se_02@30"}, {1, 2, "chara", "se_02@30"}, {3, 1, "home", "se_03@30"},
                           {5, 3, "alarm", "se_02@30"}};
     for (const Case& c : cases) {
-        TabScreen* from = runTabScreen(topSpec(c.from));
+        TabScreen* from = runTabScreen(topSetup(c.from));
         engine::SoundPlayer::getInstance()->clearEvents();
         tapTab(from, c.row);
         EXPECT_EQ(effectsPlayed(), (Sounds{c.sound})) << c.built;
         EXPECT_TRUE(from->bar()->isLocked());
         TabScreen* next = waitForNextScreen(from);
         ASSERT_NE(next, nullptr) << c.built;
-        EXPECT_EQ(log(), std::string(topSpec(c.from).name) + " tabbar " +
+        EXPECT_EQ(log(), std::string(topSetup(c.from).name) + " tabbar " +
                              std::to_string(static_cast<int>(next->bar()->getMenu())) + ", build " + c.built);
     }
 }
@@ -115,7 +115,7 @@ TEST_F(MenuTabbarLayerTest, TheMusicIsKeptOnlyWhenTheTargetStartsWithTheSame)
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(log(), "help tabbar 5, build menu");
 
-    TabScreen* alarm = runTabScreen(topSpec(3));
+    TabScreen* alarm = runTabScreen(topSetup(3));
     tapTab(alarm, 2);
     harness().stepSeconds(0.3);
     EXPECT_LT(musicVolume(), 80) << "the alarm's music fades before the character tab's";
@@ -130,7 +130,7 @@ TEST_F(MenuTabbarLayerTest, OnlyTheTabScreensOwnTabIsSilentWhenAsked)
     ASSERT_NE(waitForNextScreen(settings), nullptr);
     EXPECT_EQ(log(), "settings tabbar 2, build chara");
 
-    TabScreen* chara = runTabScreen(topSpec(2));
+    TabScreen* chara = runTabScreen(topSetup(2));
     engine::SoundPlayer::getInstance()->clearEvents();
     tapTab(chara, 2);
     EXPECT_EQ(effectsPlayed(), (Sounds{"se_03@30"}));
@@ -141,7 +141,7 @@ TEST_F(MenuTabbarLayerTest, OnlyTheTabScreensOwnTabIsSilentWhenAsked)
 
 TEST_F(MenuTabbarLayerTest, ASecondTapIsIgnoredUntilCancelled)
 {
-    TabScreen* home = runTabScreen(topSpec(1));
+    TabScreen* home = runTabScreen(topSetup(1));
     tapTab(home, 3);
     tapTab(home, 2);
     tapTab(home, 4);
@@ -157,7 +157,7 @@ TEST_F(MenuTabbarLayerTest, ASecondTapIsIgnoredUntilCancelled)
 TEST_F(MenuTabbarLayerTest, ATabWhoseScreenIsNotThereYetChangesNothing)
 {
     MenuTabbarSceneManager::getInstance()->setTarget(3, {});
-    TabScreen* home = runTabScreen(topSpec(1));
+    TabScreen* home = runTabScreen(topSetup(1));
     tapTab(home, 3);
     EXPECT_EQ(log(), "");
     EXPECT_TRUE(effectsPlayed().empty());
@@ -169,7 +169,7 @@ TEST_F(MenuTabbarLayerTest, ATabWhoseScreenIsNotThereYetChangesNothing)
 TEST_F(MenuTabbarLayerTest, TheRegistryKeepsOneBarPerScreen)
 {
     MenuTabbarManager* bars = MenuTabbarManager::getInstance();
-    TabScreen* home = runTabScreen(topSpec(1));
+    TabScreen* home = runTabScreen(topSetup(1));
     EXPECT_EQ(bars->getTabbar(home), home->bar());
     EXPECT_EQ(home->bar()->getTag(), 11000);
     EXPECT_EQ(home->bar()->getLocalZOrder(), 10);
@@ -187,7 +187,7 @@ TEST_F(MenuTabbarLayerTest, TheRegistryKeepsOneBarPerScreen)
     EXPECT_FLOAT_EQ(none->getTabPositionTop(), 0.0f);
     EXPECT_FLOAT_EQ(none->getTab2DPositionTop(), harness().visibleSize().height);
 
-    runTabScreen(topSpec(3));
+    runTabScreen(topSetup(3));
     harness().stepFrames(2);
     EXPECT_EQ(bars->getTabbar(home), nullptr) << "the base screen's destructor unregisters it";
 }

@@ -105,9 +105,9 @@ TEST_F(SceneHeaderLayerTest, TheRegistryKeepsTheFirstHeaderUntilItsScreenGoes)
 {
     SceneHeaderManager* headers = SceneHeaderManager::getInstance();
     EXPECT_EQ(headers->arrangementHeader(SceneHeaderLayer::TitleKey{0}, nullptr, false, nullptr, nullptr), nullptr);
-    scenes_test::TabScreenSpec spec = topSpec(3);
-    spec.titleKey = 2;
-    scenes_test::TabScreen* screen = runTabScreen(spec);
+    scenes_test::TabScreenSetup setup = topSetup(3);
+    setup.titleKey = 2;
+    scenes_test::TabScreen* screen = runTabScreen(setup);
     SceneHeaderLayer* first = headers->getHeader(screen);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->getParent(), screen);
@@ -115,7 +115,7 @@ TEST_F(SceneHeaderLayerTest, TheRegistryKeepsTheFirstHeaderUntilItsScreenGoes)
     EXPECT_EQ(headers->getHeader(screen), first);
     EXPECT_EQ(headers->getHeader(nullptr), nullptr);
 
-    runTabScreen(topSpec(2));
+    runTabScreen(topSetup(2));
     harness().stepFrames(2);
     EXPECT_EQ(headers->getHeader(screen), nullptr) << "the base screen's destructor unregisters it";
     EXPECT_FALSE(headers->removeHeader(screen));

@@ -12,7 +12,7 @@ namespace {
 
 class SubBGLayerTest : public scenes_test::TabScreenWorld {
 protected:
-    BaseScene* screen() { return runTabScreen(topSpec(3)); }
+    BaseScene* screen() { return runTabScreen(topSetup(3)); }
     static engine::Texture2D* cached(const std::string& name)
     {
         return engine::TextureCache::getInstance()->getTextureForKey(name);

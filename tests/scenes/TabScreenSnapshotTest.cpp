@@ -19,10 +19,10 @@ TEST_F(TabScreenSnapshotTest, TheAlarmTabInSpringAtFivePastNine)
         state = state * 1103515245U + 12345U;
         return state >> 8;
     });
-    scenes_test::TabScreenSpec spec = topSpec(3);
-    spec.subBG = 1;
-    spec.titleKey = 2;
-    ASSERT_NE(runTabScreen(spec), nullptr);
+    scenes_test::TabScreenSetup setup = topSetup(3);
+    setup.subBG = 1;
+    setup.titleKey = 2;
+    ASSERT_NE(runTabScreen(setup), nullptr);
     harness().stepSeconds(4.0);
     const engine::Image shot = shoot("tab_screen_alarm_spring");
     // The sample palette (scripts/sample_art/palette.py, tab_screens.py).

@@ -11,39 +11,39 @@
 
 namespace scenes_test {
 
-TabScreen* TabScreen::create(const TabScreenSpec& spec, test_support::CallRecorder* calls, bool withDoors)
+TabScreen* TabScreen::create(const TabScreenSetup& setup, test_support::CallRecorder* calls, bool withDoors)
 {
     return engine::createRefWith<TabScreen>(
-        [&](TabScreen& screen) { return screen.initTab(spec, calls, withDoors); });
+        [&](TabScreen& screen) { return screen.initTab(setup, calls, withDoors); });
 }
 
-bool TabScreen::initTab(const TabScreenSpec& spec, test_support::CallRecorder* calls, bool withDoors)
+bool TabScreen::initTab(const TabScreenSetup& setup, test_support::CallRecorder* calls, bool withDoors)
 {
-    spec_ = spec;
+    setup_ = setup;
     calls_ = calls;
-    if (!BaseScene::init(spec.bgm, withDoors)) {
+    if (!BaseScene::init(setup.bgm, withDoors)) {
         return false;
     }
-    if (spec.subBG >= 0) {
-        (void)SubBGLayer::addTo(this, SubBGLayer::LyType{spec.subBG});
+    if (setup.subBG >= 0) {
+        (void)SubBGLayer::addTo(this, SubBGLayer::LyType{setup.subBG});
     }
-    if (spec.titleKey >= 0) {
-        (void)SceneHeaderManager::getInstance()->arrangementHeader(SceneHeaderLayer::TitleKey{spec.titleKey}, this,
+    if (setup.titleKey >= 0) {
+        (void)SceneHeaderManager::getInstance()->arrangementHeader(SceneHeaderLayer::TitleKey{setup.titleKey}, this,
                                                                    false, nullptr, nullptr);
     }
-    bar_ = MenuTabbarManager::getInstance()->arrangementTabbar(MenuTabbarLayer::Menu{spec.menu}, this, this,
-                                                               spec.ownTab, spec.backSound, 10, 11000);
+    bar_ = MenuTabbarManager::getInstance()->arrangementTabbar(MenuTabbarLayer::Menu{setup.menu}, this, this,
+                                                               setup.ownTab, setup.backSound, 10, 11000);
     return bar_ != nullptr;
 }
 
 void TabScreen::onSelectedMenuTabbar(MenuTabbarLayer::Menu menu)
 {
-    calls_->record(spec_.name + " tabbar " + std::to_string(static_cast<int>(menu)));
+    calls_->record(setup_.name + " tabbar " + std::to_string(static_cast<int>(menu)));
 }
 
 void TabScreen::onSelectedMenuTabbarBack()
 {
-    calls_->record(spec_.name + " back");
+    calls_->record(setup_.name + " back");
     (void)bar_->cancelTapped();
 }
 
@@ -62,13 +62,13 @@ void TabScreenWorld::SetUp()
         return next;
     });
     for (int menu : {1, 2, 3, 5}) {
-        const TabScreenSpec spec = topSpec(menu);
+        const TabScreenSetup setup = topSetup(menu);
         MenuTabbarSceneManager::getInstance()->setTarget(
-            menu, {[this, spec](bool doors) -> BaseScene* {
-                       calls().record("build " + spec.name);
-                       return TabScreen::create(spec, &calls(), doors);
+            menu, {[this, setup](bool doors) -> BaseScene* {
+                       calls().record("build " + setup.name);
+                       return TabScreen::create(setup, &calls(), doors);
                    },
-                   spec.bgm});
+                   setup.bgm});
     }
 }
 
@@ -89,11 +89,11 @@ void TabScreenWorld::scriptRandom(std::deque<uint32_t> draws, uint32_t rest)
     rest_ = rest;
 }
 
-TabScreen* TabScreenWorld::runTabScreen(const TabScreenSpec& spec)
+TabScreen* TabScreenWorld::runTabScreen(const TabScreenSetup& setup)
 {
-    TabScreen* screen = TabScreen::create(spec, &calls(), false);
-    if (screen != nullptr && spec.bgm != nullptr) {
-        (void)screen->playBGM(spec.bgm);
+    TabScreen* screen = TabScreen::create(setup, &calls(), false);
+    if (screen != nullptr && setup.bgm != nullptr) {
+        (void)screen->playBGM(setup.bgm);
     }
     harness().runScene(screen);
     calls().clear();
@@ -101,7 +101,7 @@ TabScreen* TabScreenWorld::runTabScreen(const TabScreenSpec& spec)
     return screen;
 }
 
-TabScreenSpec TabScreenWorld::topSpec(int menu)
+TabScreenSetup TabScreenWorld::topSetup(int menu)
 {
     switch (menu) {
     case 1: return {"home", 1, true, false, "bgm_home"};

@@ -10,7 +10,7 @@
 namespace scenes_test {
 
 // What a tab screen is built with.
-struct TabScreenSpec {
+struct TabScreenSetup {
     std::string name;
     int menu = 1;           // its tab
     bool ownTab = true;
@@ -25,8 +25,8 @@ struct TabScreenSpec {
 // "<name> back"; its back re-selects home as the home screen does.
 class TabScreen : public BaseScene, public MenuTabbarLayer::Callback {
 public:
-    static TabScreen* create(const TabScreenSpec& spec, test_support::CallRecorder* calls, bool withDoors);
-    bool initTab(const TabScreenSpec& spec, test_support::CallRecorder* calls, bool withDoors);
+    static TabScreen* create(const TabScreenSetup& setup, test_support::CallRecorder* calls, bool withDoors);
+    bool initTab(const TabScreenSetup& setup, test_support::CallRecorder* calls, bool withDoors);
 
     void onSelectedMenuTabbar(MenuTabbarLayer::Menu menu) override;
     void onSelectedMenuTabbarBack() override;
@@ -34,7 +34,7 @@ public:
     MenuTabbarLayer* bar() const { return bar_; }
 
 private:
-    TabScreenSpec spec_;
+    TabScreenSetup setup_;
     test_support::CallRecorder* calls_ = nullptr;
     MenuTabbarLayer* bar_ = nullptr; // a child
 };
@@ -52,9 +52,9 @@ protected:
     // The next raw draws of Util::getRandom (lo + raw % span); after them every draw is `rest`.
     void scriptRandom(std::deque<uint32_t> draws, uint32_t rest = 0);
     // Runs a tab screen (replacing the running one); clears the recorder and the sounds.
-    TabScreen* runTabScreen(const TabScreenSpec& spec);
-    // The spec of the top screen of a tab.
-    static TabScreenSpec topSpec(int menu);
+    TabScreen* runTabScreen(const TabScreenSetup& setup);
+    // The setup of the top screen of a tab.
+    static TabScreenSetup topSetup(int menu);
 
     std::deque<uint32_t> draws_;
     uint32_t rest_ = 0;
