@@ -6,6 +6,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerCustom.h"
 #include "engine/events/EventListenerKeyboard.h"
+#include "scenes/BaseSceneBars.h"
 #include "ui/DirectorEx.h"
 #include "ui/MenuEx.h"
 #include "ui/ModalLayer.h"
@@ -50,6 +51,7 @@ BaseScene::~BaseScene()
     AppNativeAlarm::clearAlarmCallback(this);
     AppNativePlatform::clearPermissionCallback(this);
     ModalLayer::forgetScene(this);
+    forgetSceneBars(this);
     removeTouchBlock();
 }
 

@@ -1,7 +1,8 @@
 """The sample art of the app: small flat pictures drawn by code.
 
 Each group module (common_ui, indicator, digits, badge, pages, loading,
-backgrounds, character, manual, login_bonus) has a function `pictures()` that yields
+backgrounds, character, manual, login_bonus, effects, tab_screens) has a function
+`pictures()` that yields
 (path under resources/, Canvas) pairs. `scripts/make-sample-art.py` runs every
 group listed in GROUPS and writes the PNG files. To add pictures, add a module
 with `pictures()` and list it here.
@@ -18,4 +19,6 @@ GROUPS = [
     "character",
     "manual",
     "login_bonus",
+    "effects",
+    "tab_screens",
 ]

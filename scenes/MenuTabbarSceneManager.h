@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/base/Singleton.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+class BaseScene;
+
+// Where each tab of the tab bar leads: the scene-creating function of the tab's top
+// screen and the music that screen starts with. Each tab screen enters itself here
+// when the app starts; the bar only reads it.
+class MenuTabbarSceneManager : public engine::Singleton<MenuTabbarSceneManager> {
+public:
+    struct _tagTarget {
+        std::function<BaseScene*(bool)> createScene; // the argument: with the doors
+        std::string topBGMName;
+    };
+
+    // menu: a tab of the bar (1 home, 2 character, 3 alarm, 5 menu). Replaces an earlier one.
+    void setTarget(int menu, _tagTarget target) { _targets[menu] = std::move(target); }
+    // Null when no screen has entered itself for the tab.
+    [[nodiscard]] const _tagTarget* getTarget(int menu) const
+    {
+        auto it = _targets.find(menu);
+        return it != _targets.end() && it->second.createScene ? &it->second : nullptr;
+    }
+
+private:
+    friend class engine::Singleton<MenuTabbarSceneManager>;
+    MenuTabbarSceneManager() = default;
+
+    std::map<int, _tagTarget> _targets;
+};

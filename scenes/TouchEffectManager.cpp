@@ -1,0 +1,68 @@
+#include "scenes/TouchEffectManager.h"
+
+#include "engine/base/Node.h"
+#include "scenes/TouchEffect.h"
+
+TouchEffectManager::TouchEffectManager() = default;
+
+TouchEffectManager::~TouchEffectManager()
+{
+    releaseEffects();
+}
+
+bool TouchEffectManager::init(engine::Node* parent, Type type)
+{
+    releaseEffects();
+    if (type != 0 && type != 1) {
+        return false;
+    }
+    for (int i = 0; i < kPoolSize; ++i) {
+        BaseEffect* effect = type == 0 ? static_cast<BaseEffect*>(engine::createRef<TouchEffect01>())
+                                       : static_cast<BaseEffect*>(engine::createRef<TouchEffect02>());
+        if (effect != nullptr) {
+            effect->retain();
+            _effects.push_back(effect);
+        }
+    }
+    _parent = parent;
+    return true;
+}
+
+bool TouchEffectManager::start(const engine::Vec2& position, int z)
+{
+    for (BaseEffect* effect : _effects) {
+        if (effect->isAnimating()) {
+            continue;
+        }
+        if (_parent == nullptr) {
+            return false;
+        }
+        effect->setPosition(position);
+        effect->start([](engine::Ref* sender) {
+            if (auto* node = dynamic_cast<engine::Node*>(sender)) {
+                node->removeFromParent();
+            }
+        });
+        _parent->addChild(effect, z < 0 ? effect->getLocalZOrder() : z);
+        return true;
+    }
+    return false;
+}
+
+bool TouchEffectManager::stop()
+{
+    for (BaseEffect* effect : _effects) {
+        effect->stop();
+        effect->stopAllActions();
+        effect->removeFromParent();
+    }
+    return true;
+}
+
+void TouchEffectManager::releaseEffects()
+{
+    for (BaseEffect* effect : _effects) {
+        effect->release();
+    }
+    _effects.clear();
+}
