@@ -370,6 +370,8 @@ void ContentDownloader::requestChunk()
     ++request_;
     engine::HttpRequest request;
     request.setUrl(session_.baseUrl + percentEncoded(name));
+    // A server that ignores the range sends the whole archive, which storeChunk accepts.
+    request.setMaxResponseSize(size + kResponseMargin);
     if (size > 0) {
         const uint64_t last = std::min<uint64_t>(session_.offset + chunkSize_, size) - 1;
         request.setHeaders({"Range: bytes=" + std::to_string(session_.offset) + "-" + std::to_string(last)});

@@ -1,5 +1,7 @@
 #include "core/ZipReader.h"
 
+#include "engine/base/Log.h"
+
 #include <fcntl.h>
 #include <minizip/unzip.h>
 #include <sys/stat.h>
@@ -14,6 +16,10 @@
 #include <vector>
 
 namespace {
+
+const char* const kTag = "ZipReader";
+
+uint64_t maxEntrySize = ZipReader::kDefaultMaxEntrySize;
 
 struct ArchiveCloser {
     void operator()(void* zip) const { unzClose(zip); }
@@ -182,8 +188,29 @@ bool currentName(unzFile zip, std::string* name)
         == UNZ_OK;
 }
 
+// Deflate turns at most 1032 bytes into each compressed byte; a stored entry
+// holds its bytes as they are. A larger claim is a broken or hostile archive.
+constexpr uint64_t kMaxDeflateRatio = 1032;
+
+// Whether the entry's declared size may be believed; logs a refusal.
+bool sizeIsPlausible(const unz_file_info64& info, const std::string& name)
+{
+    const uint64_t claimed = info.uncompressed_size;
+    const uint64_t packed = info.compressed_size;
+    const uint64_t inflatable = info.compression_method == 0 ? packed
+        : packed > std::numeric_limits<uint64_t>::max() / kMaxDeflateRatio ? std::numeric_limits<uint64_t>::max()
+                                                                          : packed * kMaxDeflateRatio + 64;
+    if (claimed <= maxEntrySize && claimed <= inflatable) {
+        return true;
+    }
+    engine::Log::warning(kTag, "refused entry " + name + ": declares " + std::to_string(claimed) + " bytes from "
+                                   + std::to_string(packed) + " compressed (limit " + std::to_string(maxEntrySize)
+                                   + ")");
+    return false;
+}
+
 // Walks the directory from the first entry; true with the archive positioned on
-// the first entry of that name.
+// the first entry of that name whose size is plausible.
 bool locate(unzFile zip, const std::string& entryName)
 {
     std::string name;
@@ -198,38 +225,48 @@ bool locate(unzFile zip, const std::string& entryName)
         if (!currentName(zip, &name)) {
             return false;
         }
-        if (name == entryName) {
+        if (name == entryName && sizeIsPlausible(info, name)) {
             return true;
         }
     }
     return false;
 }
 
-// Reads the entry the archive is positioned on.
+// Reads the entry the archive is positioned on. The buffer grows with what has
+// been inflated, never ahead of it: the declared size only bounds the read.
 unsigned char* readCurrent(unzFile zip, int64_t* size)
 {
     unz_file_info64 info;
     if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
         return nullptr;
     }
-    if (info.uncompressed_size > static_cast<ZPOS64_T>(std::numeric_limits<int64_t>::max())) {
+    if (info.uncompressed_size > maxEntrySize) {
         return nullptr;
     }
     const auto total = static_cast<std::size_t>(info.uncompressed_size);
     if (unzOpenCurrentFile(zip) != UNZ_OK) {
         return nullptr;
     }
-    auto* bytes = static_cast<unsigned char*>(std::malloc(total == 0 ? 1 : total));
+    constexpr std::size_t kChunk = 64 * 1024;
+    std::unique_ptr<unsigned char[]> scratch(new unsigned char[std::min(total, kChunk) + 1]);
+    unsigned char* bytes = total == 0 ? static_cast<unsigned char*>(std::malloc(1)) : nullptr;
     std::size_t done = 0;
-    bool ok = bytes != nullptr;
+    bool ok = total > 0 || bytes != nullptr;
     while (ok && done < total) {
-        const std::size_t chunk = std::min<std::size_t>(total - done, 1u << 30);
-        const int n = unzReadCurrentFile(zip, bytes + done, static_cast<unsigned>(chunk));
+        const std::size_t chunk = std::min(total - done, kChunk);
+        const int n = unzReadCurrentFile(zip, scratch.get(), static_cast<unsigned>(chunk));
         if (n <= 0) {
             ok = false;
-        } else {
-            done += static_cast<std::size_t>(n);
+            break;
         }
+        auto* grown = static_cast<unsigned char*>(std::realloc(bytes, done + static_cast<std::size_t>(n)));
+        if (grown == nullptr) {
+            ok = false;
+            break;
+        }
+        bytes = grown;
+        std::memcpy(bytes + done, scratch.get(), static_cast<std::size_t>(n));
+        done += static_cast<std::size_t>(n);
     }
     // Closing checks the CRC once the whole entry has been read.
     if (unzCloseCurrentFile(zip) != UNZ_OK) {
@@ -295,11 +332,15 @@ std::shared_ptr<Directory> buildDirectory(const std::string& path, const FileSta
     unzFile zip = dir->zip.get();
     for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
         unz64_file_pos pos;
-        if (!currentName(zip, &name) || unzGetFilePos64(zip, &pos) != UNZ_OK) {
+        unz_file_info64 info;
+        if (!currentName(zip, &name) || unzGetFilePos64(zip, &pos) != UNZ_OK
+            || unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
             // A directory that cannot be walked whole is not kept; the plain walk decides.
             return nullptr;
         }
-        dir->entries.emplace(name, pos);
+        if (sizeIsPlausible(info, name)) {
+            dir->entries.emplace(name, pos);
+        }
     }
     return dir;
 }
@@ -415,4 +456,15 @@ bool ZipReader::isCacheEnabled()
 void ZipReader::clearCache()
 {
     cache.clear();
+}
+
+void ZipReader::setMaxEntrySize(uint64_t bytes)
+{
+    maxEntrySize = bytes;
+    cache.clear();
+}
+
+uint64_t ZipReader::getMaxEntrySize()
+{
+    return maxEntrySize;
 }

@@ -29,6 +29,14 @@ public:
     // a valid buffer and size 0.
     static unsigned char* read(const std::string& zipPath, const std::string& entryName, int64_t* size);
 
+    // An entry that declares more bytes than this, or more than its compressed
+    // bytes can inflate to, is refused (logged) and counts as absent everywhere:
+    // the sizes come from the archive, which may be a download. Changing the
+    // limit drops every kept directory.
+    static constexpr uint64_t kDefaultMaxEntrySize = uint64_t(256) << 20;
+    static void setMaxEntrySize(uint64_t bytes);
+    static uint64_t getMaxEntrySize();
+
     // The directory cache is on by default; benchmarks switch it off to measure the
     // plain walk. Switching it or clearing drops every kept directory.
     static void setCacheEnabled(bool enabled);

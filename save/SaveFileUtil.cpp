@@ -79,16 +79,6 @@ bool writeFully(int fd, const unsigned char* data, size_t size)
     return true;
 }
 
-// Makes a finished rename survive a power loss; a failure here loses nothing written.
-void syncDirectory(const std::string& directory)
-{
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 // A stored file's bytes, read whole with the resource reader. The resource lookup
 // would descramble by name and hide which file it read; the load needs to know, to
 // keep a bad one aside.
@@ -178,7 +168,7 @@ bool SaveFileUtil::writeScrambled(const std::string& directory, const unsigned c
         ::unlink(temporary.c_str());
         return false;
     }
-    syncDirectory(directory);
+    Util::syncDirectory(directory);
     return true;
 }
 
