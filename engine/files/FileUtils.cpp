@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/files/PropertyList.h"
+#include "engine/files/SearchDirectoryCache.h"
 #include "engine/base/SingletonRegistry.h"
 
 #include <cstdio>
@@ -59,13 +60,16 @@ void FileUtils::destroyInstance()
     slot = nullptr;
 }
 
-FileUtils::FileUtils()
+FileUtils::FileUtils() : listings_(std::make_unique<SearchDirectoryCache>())
 {
     std::error_code ec;
     auto cwd = std::filesystem::current_path(ec);
     root_ = ec ? std::string("./") : withSlash(cwd.string());
     writablePath_ = defaultWritablePath();
+    resolved_ = resolvedSearchPaths();
 }
+
+FileUtils::~FileUtils() = default;
 
 std::string FileUtils::withSlash(std::string directory)
 {
@@ -84,6 +88,8 @@ void FileUtils::setResourceRoot(const std::string& directory)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     root_ = withSlash(directory);
+    resolved_ = resolvedSearchPaths();
+    listings_->clear();
 }
 
 std::string FileUtils::getResourceRoot() const
@@ -107,6 +113,8 @@ void FileUtils::addSearchPath(const std::string& path)
         }
     }
     searchPaths_.push_back(path);
+    resolved_ = resolvedSearchPaths();
+    listings_->clear();
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths)
@@ -116,11 +124,18 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths)
     for (const auto& path : paths) {
         searchPaths_.push_back(path);
     }
+    resolved_ = resolvedSearchPaths();
+    listings_->clear();
 }
 
 std::vector<std::string> FileUtils::getSearchPaths() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
+    return resolved_;
+}
+
+std::vector<std::string> FileUtils::resolvedSearchPaths() const
+{
     std::vector<std::string> result{root_};
     for (const auto& path : searchPaths_) {
         std::string resolved = resolveSearchPath(path);
@@ -139,13 +154,8 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const
     if (isAbsolutePath(filename)) {
         return isRegularFile(filename) ? filename : std::string();
     }
-    for (const auto& directory : getSearchPaths()) {
-        std::string candidate = directory + filename;
-        if (isRegularFile(candidate)) {
-            return candidate;
-        }
-    }
-    return std::string();
+    std::lock_guard<std::mutex> lock(mutex_);
+    return listings_->find(resolved_, filename);
 }
 
 bool FileUtils::isFileExist(const std::string& filename) const

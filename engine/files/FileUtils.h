@@ -2,6 +2,8 @@
 
 #include "engine/files/Value.h"
 
+#include <memory>
+
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -67,15 +69,23 @@ public:
     ValueMap getValueMapFromFile(const std::string& filename) const;
     bool writeValueMapToFile(const ValueMap& map, const std::string& path) const;
 
+    ~FileUtils();
+
 private:
     FileUtils();
 
     static std::string withSlash(std::string directory);
     std::string resolveSearchPath(const std::string& path) const;
 
+    // The root and the appended paths resolved, as getSearchPaths gives them.
+    std::vector<std::string> resolvedSearchPaths() const;
+
     mutable std::mutex mutex_;
     std::string root_;
     std::vector<std::string> searchPaths_;
+    // Listings of the search directories; changed with them, under mutex_.
+    std::vector<std::string> resolved_;
+    std::unique_ptr<class SearchDirectoryCache> listings_;
     std::string writablePath_;
 };
 
