@@ -1,6 +1,8 @@
 #include "core/ZipReader.h"
 
+#include "core/ZipEntryReader.h"
 #include "engine/base/Log.h"
+#include "engine/files/DirectoryWatch.h"
 
 #include <fcntl.h>
 #include <minizip/unzip.h>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <unordered_map>
@@ -303,18 +306,48 @@ bool stampOf(const std::string& path, FileStamp* stamp)
     return true;
 }
 
+struct KeptEntry {
+    unz64_file_pos pos;
+    ZipEntryReader::Entry plain;
+};
+
+struct FileCloser {
+    void operator()(int* fd) const
+    {
+        ::close(*fd);
+        delete fd;
+    }
+};
+
 struct Directory {
     FileStamp stamp;
-    // Name to position of the first entry of that name.
-    std::unordered_map<std::string, unz64_file_pos> entries;
+    // Name to the first entry of that name.
+    std::unordered_map<std::string, KeptEntry> entries;
     // The archive the directory was walked in, kept open for reads: opening one
     // costs more than the read itself (minizip scans the last 64 KiB for the
     // directory's end).
     Archive zip;
+    // The same file for reads without minizip.
+    std::unique_ptr<int, FileCloser> fd;
+    ZipEntryReader::Window window;
+    // Kept while the watch on its folder reports nothing, without asking for its stamp.
+    bool watched = false;
 };
 
 bool cacheEnabled = true;
 std::unordered_map<std::string, std::shared_ptr<Directory>> cache;
+
+engine::DirectoryWatch& packWatch()
+{
+    static engine::DirectoryWatch watch;
+    return watch;
+}
+
+void dropCache()
+{
+    cache.clear();
+    packWatch().reset();
+}
 
 // A few dozen packs at most are listed; a bound keeps a long run from growing the
 // cache (and its open files) with archives that were removed.
@@ -339,8 +372,19 @@ std::shared_ptr<Directory> buildDirectory(const std::string& path, const FileSta
             return nullptr;
         }
         if (sizeIsPlausible(info, name)) {
-            dir->entries.emplace(name, pos);
+            ZipEntryReader::Entry plain;
+            plain.centralOffset = pos.pos_in_zip_directory;
+            plain.compressedSize = info.compressed_size;
+            plain.size = info.uncompressed_size;
+            plain.crc = static_cast<uint32_t>(info.crc);
+            plain.method = static_cast<int>(info.compression_method);
+            plain.flags = static_cast<unsigned>(info.flag);
+            dir->entries.emplace(name, KeptEntry{pos, plain});
         }
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        dir->fd.reset(new int(fd));
     }
     return dir;
 }
@@ -349,6 +393,16 @@ std::shared_ptr<Directory> buildDirectory(const std::string& path, const FileSta
 // when the archive is missing or cannot be walked.
 std::shared_ptr<Directory> directoryOf(const std::string& path)
 {
+    engine::DirectoryWatch& watch = packWatch();
+    if (!cache.empty() && watch.available() && watch.changed()) {
+        dropCache();
+    }
+    auto kept = cache.find(path);
+    if (kept != cache.end() && kept->second->watched) {
+        return kept->second;
+    }
+    // Watched before the stamp is taken, so that a change from here on is reported.
+    const bool watched = watch.add(std::filesystem::path(path).parent_path().string());
     FileStamp stamp;
     if (!stampOf(path, &stamp)) {
         cache.erase(path);
@@ -356,6 +410,7 @@ std::shared_ptr<Directory> directoryOf(const std::string& path)
     }
     auto found = cache.find(path);
     if (found != cache.end() && found->second->stamp == stamp) {
+        found->second->watched = watched;
         return found->second;
     }
     auto dir = buildDirectory(path, stamp);
@@ -364,7 +419,11 @@ std::shared_ptr<Directory> directoryOf(const std::string& path)
         return nullptr;
     }
     if (found == cache.end() && cache.size() >= kMaxCachedArchives) {
-        cache.clear();
+        dropCache();
+        (void)watch.add(std::filesystem::path(path).parent_path().string());
+        dir->watched = false;
+    } else {
+        dir->watched = watched;
     }
     cache[path] = dir;
     return dir;
@@ -424,10 +483,25 @@ unsigned char* ZipReader::read(const std::string& zipPath, const std::string& en
             if (entry == dir->entries.end()) {
                 return nullptr;
             }
+            if (dir->fd) {
+                unsigned char* bytes = nullptr;
+                int64_t length = 0;
+                const auto result = ZipEntryReader::read(*dir->fd, static_cast<uint64_t>(dir->stamp.size),
+                                                         entry->second.plain, dir->window, &bytes, &length);
+                if (result == ZipEntryReader::Result::Broken) {
+                    return nullptr;
+                }
+                if (result == ZipEntryReader::Result::Read) {
+                    if (size != nullptr) {
+                        *size = length;
+                    }
+                    return bytes;
+                }
+            }
             // The kept position belongs to the kept archive; check the name anyway
             // before reading, and fall back to the walk should it ever differ.
             unzFile zip = dir->zip.get();
-            unz64_file_pos pos = entry->second;
+            unz64_file_pos pos = entry->second.pos;
             std::string name;
             if (unzGoToFilePos64(zip, &pos) == UNZ_OK && currentName(zip, &name) && name == entryName) {
                 return readCurrent(zip, size);
@@ -445,7 +519,7 @@ unsigned char* ZipReader::read(const std::string& zipPath, const std::string& en
 void ZipReader::setCacheEnabled(bool enabled)
 {
     cacheEnabled = enabled;
-    cache.clear();
+    dropCache();
 }
 
 bool ZipReader::isCacheEnabled()
@@ -455,13 +529,13 @@ bool ZipReader::isCacheEnabled()
 
 void ZipReader::clearCache()
 {
-    cache.clear();
+    dropCache();
 }
 
 void ZipReader::setMaxEntrySize(uint64_t bytes)
 {
     maxEntrySize = bytes;
-    cache.clear();
+    dropCache();
 }
 
 uint64_t ZipReader::getMaxEntrySize()

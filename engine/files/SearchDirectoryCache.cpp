@@ -1,12 +1,8 @@
 #include "engine/files/SearchDirectoryCache.h"
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -19,72 +15,15 @@ bool isRegularFile(const std::string& path)
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
-// Changes of a directory's entries, and of the directory itself.
-constexpr uint32_t kEntryEvents =
-    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_MASK_ADD | IN_ONLYDIR;
-// A parent on the way: only its own move or removal changes what the path names.
-constexpr uint32_t kPathEvents = IN_DELETE_SELF | IN_MOVE_SELF | IN_MASK_ADD | IN_ONLYDIR;
-
 } // namespace
 
-SearchDirectoryCache::SearchDirectoryCache() : notifyFd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
-
-SearchDirectoryCache::~SearchDirectoryCache()
-{
-    if (notifyFd_ >= 0) {
-        ::close(notifyFd_);
-    }
-}
+SearchDirectoryCache::SearchDirectoryCache() = default;
+SearchDirectoryCache::~SearchDirectoryCache() = default;
 
 void SearchDirectoryCache::clear()
 {
     listings_.clear();
-    if (notifyFd_ >= 0) {
-        // Dropping the watches with the descriptor: a fresh one starts empty.
-        ::close(notifyFd_);
-        notifyFd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    }
-}
-
-bool SearchDirectoryCache::stillValid()
-{
-    if (listings_.empty()) {
-        return true;
-    }
-    alignas(inotify_event) char events[4096];
-    const ssize_t n = ::read(notifyFd_, events, sizeof events);
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        return true;
-    }
-    // Something changed (or the queue overflowed, or the read failed): drain and forget.
-    while (::read(notifyFd_, events, sizeof events) > 0) {
-    }
-    clear();
-    return false;
-}
-
-bool SearchDirectoryCache::watch(const std::string& directory, bool exists)
-{
-    std::filesystem::path path(directory);
-    if (!path.has_filename()) {
-        path = path.parent_path();
-    }
-    // The directory itself for its entries, then every parent for moves; a missing
-    // directory is watched through its nearest parent, whose entries tell when it appears.
-    bool entriesWatched = false;
-    for (;;) {
-        const uint32_t mask = entriesWatched ? kPathEvents : kEntryEvents;
-        const bool added = ::inotify_add_watch(notifyFd_, path.c_str(), mask) >= 0;
-        if (!entriesWatched && !added && exists) {
-            return false;
-        }
-        entriesWatched = entriesWatched || added;
-        if (!path.has_relative_path()) {
-            break;
-        }
-        path = path.parent_path();
-    }
-    return entriesWatched;
+    watch_.reset();
 }
 
 const SearchDirectoryCache::Listing* SearchDirectoryCache::listingOf(const std::string& directory)
@@ -97,7 +36,7 @@ const SearchDirectoryCache::Listing* SearchDirectoryCache::listingOf(const std::
     // Watch before reading, so that a change during the read is seen next time.
     struct stat st;
     listing.exists = ::stat(directory.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    if (!watch(directory, listing.exists)) {
+    if (!watch_.add(directory)) {
         return nullptr;
     }
     if (listing.exists) {
@@ -122,8 +61,10 @@ std::string SearchDirectoryCache::find(const std::vector<std::string>& directori
 {
     // Names with folders in them, or "." and "..", are not in any one listing.
     const bool plain = !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
-    if (notifyFd_ >= 0 && plain) {
-        (void)stillValid();
+    if (watch_.available() && plain) {
+        if (!listings_.empty() && watch_.changed()) {
+            clear();
+        }
         std::string found;
         bool answered = true;
         for (const std::string& directory : directories) {
@@ -141,10 +82,8 @@ std::string SearchDirectoryCache::find(const std::vector<std::string>& directori
         if (answered) {
             return found;
         }
-        // No watch could be set: keep nothing from now on.
-        listings_.clear();
-        ::close(notifyFd_);
-        notifyFd_ = -1;
+        // No watch could be set: keep nothing this time.
+        clear();
     }
     for (const std::string& directory : directories) {
         std::string candidate = directory + name;

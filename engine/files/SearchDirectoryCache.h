@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/files/DirectoryWatch.h"
+
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -11,8 +13,8 @@ namespace engine {
 // Which plain names are regular files in each search directory, read once and
 // kept while the file system says nothing changed: a watch on the directories
 // (and on the parents of those that are missing) drops every listing at the next
-// question after any entry was created, removed or moved. Without a watch (the
-// system refuses one) nothing is kept and every question asks the file system.
+// question after any entry changed. Without a watch (the system refuses one)
+// nothing is kept and every question asks the file system.
 // Not thread-safe: the owner locks.
 class SearchDirectoryCache {
 public:
@@ -34,12 +36,10 @@ private:
         std::unordered_set<std::string> asked; // links and the like, checked at each question
     };
 
-    bool stillValid();
     // Null when the directory could not be watched or read.
     const Listing* listingOf(const std::string& directory);
-    bool watch(const std::string& directory, bool exists);
 
-    int notifyFd_ = -1;
+    DirectoryWatch watch_;
     std::unordered_map<std::string, Listing> listings_;
 };
 
