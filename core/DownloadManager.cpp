@@ -254,6 +254,7 @@ bool DownloadManager::keptAnswersValid(const std::string& folder) const
         foundEntries_.clear();
         folderWatch_->reset();
         watchedFolder_ = folder;
+        zipGeneration_ = ZipReader::cacheGeneration();
         if (folder.empty() || !folderWatch_->add(folder)) {
             watchedFolder_.clear();
             return false;
@@ -262,8 +263,10 @@ bool DownloadManager::keptAnswersValid(const std::string& folder) const
     }
     // A bound for a long run over many names.
     constexpr std::size_t kMaxKeptAnswers = 4096;
-    if (folderWatch_->changed() || foundEntries_.size() >= kMaxKeptAnswers) {
+    if (folderWatch_->changed() || foundEntries_.size() >= kMaxKeptAnswers
+        || zipGeneration_ != ZipReader::cacheGeneration()) {
         foundEntries_.clear();
+        zipGeneration_ = ZipReader::cacheGeneration();
     }
     return true;
 }
@@ -330,7 +333,7 @@ unsigned char* DownloadManager::getFileDataFromZip(const std::string& name,
         return nullptr;
     }
     int64_t length = 0;
-    unsigned char* bytes = ZipReader::read(path, name, &length);
+    unsigned char* bytes = ZipReader::readFound(path, name, &length);
     if (bytes != nullptr && size != nullptr) {
         *size = static_cast<long>(length);
     }

@@ -110,6 +110,7 @@ private:
 
     mutable std::unique_ptr<engine::DirectoryWatch> folderWatch_;
     mutable std::string watchedFolder_;
+    mutable uint64_t zipGeneration_ = 0;
     mutable std::unordered_map<std::string, FoundEntry> foundEntries_;
 
     static DownloadManager* instance_;

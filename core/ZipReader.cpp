@@ -343,10 +343,13 @@ engine::DirectoryWatch& packWatch()
     return watch;
 }
 
+uint64_t generation = 0;
+
 void dropCache()
 {
     cache.clear();
     packWatch().reset();
+    ++generation;
 }
 
 // A few dozen packs at most are listed; a bound keeps a long run from growing the
@@ -475,38 +478,47 @@ bool ZipReader::findFirst(const std::vector<std::string>& zipPaths, const std::v
     return false;
 }
 
+namespace {
+
+unsigned char* readKept(Directory& dir, const std::string& entryName, int64_t* size)
+{
+    auto entry = dir.entries.find(entryName);
+    if (entry == dir.entries.end()) {
+        return nullptr;
+    }
+    if (dir.fd) {
+        unsigned char* bytes = nullptr;
+        int64_t length = 0;
+        const auto result = ZipEntryReader::read(*dir.fd, static_cast<uint64_t>(dir.stamp.size), entry->second.plain,
+                                                 dir.window, &bytes, &length);
+        if (result == ZipEntryReader::Result::Broken) {
+            return nullptr;
+        }
+        if (result == ZipEntryReader::Result::Read) {
+            if (size != nullptr) {
+                *size = length;
+            }
+            return bytes;
+        }
+    }
+    // The kept position belongs to the kept archive; check the name anyway
+    // before reading, and fall back to the walk should it ever differ.
+    unzFile zip = dir.zip.get();
+    unz64_file_pos pos = entry->second.pos;
+    std::string name;
+    if (unzGoToFilePos64(zip, &pos) == UNZ_OK && currentName(zip, &name) && name == entryName) {
+        return readCurrent(zip, size);
+    }
+    return locate(zip, entryName) ? readCurrent(zip, size) : nullptr;
+}
+
+} // namespace
+
 unsigned char* ZipReader::read(const std::string& zipPath, const std::string& entryName, int64_t* size)
 {
     if (cacheEnabled) {
         if (auto dir = directoryOf(zipPath)) {
-            auto entry = dir->entries.find(entryName);
-            if (entry == dir->entries.end()) {
-                return nullptr;
-            }
-            if (dir->fd) {
-                unsigned char* bytes = nullptr;
-                int64_t length = 0;
-                const auto result = ZipEntryReader::read(*dir->fd, static_cast<uint64_t>(dir->stamp.size),
-                                                         entry->second.plain, dir->window, &bytes, &length);
-                if (result == ZipEntryReader::Result::Broken) {
-                    return nullptr;
-                }
-                if (result == ZipEntryReader::Result::Read) {
-                    if (size != nullptr) {
-                        *size = length;
-                    }
-                    return bytes;
-                }
-            }
-            // The kept position belongs to the kept archive; check the name anyway
-            // before reading, and fall back to the walk should it ever differ.
-            unzFile zip = dir->zip.get();
-            unz64_file_pos pos = entry->second.pos;
-            std::string name;
-            if (unzGoToFilePos64(zip, &pos) == UNZ_OK && currentName(zip, &name) && name == entryName) {
-                return readCurrent(zip, size);
-            }
-            return locate(zip, entryName) ? readCurrent(zip, size) : nullptr;
+            return readKept(*dir, entryName, size);
         }
     }
     Archive zip = openArchive(zipPath);
@@ -516,10 +528,28 @@ unsigned char* ZipReader::read(const std::string& zipPath, const std::string& en
     return readCurrent(zip.get(), size);
 }
 
+unsigned char* ZipReader::readFound(const std::string& zipPath, const std::string& entryName, int64_t* size)
+{
+    if (cacheEnabled) {
+        auto kept = cache.find(zipPath);
+        if (kept != cache.end() && kept->second->watched) {
+            // Held by a copy: the read itself never drops the cache, but be safe.
+            std::shared_ptr<Directory> dir = kept->second;
+            return readKept(*dir, entryName, size);
+        }
+    }
+    return read(zipPath, entryName, size);
+}
+
 void ZipReader::setCacheEnabled(bool enabled)
 {
     cacheEnabled = enabled;
     dropCache();
+}
+
+uint64_t ZipReader::cacheGeneration()
+{
+    return generation;
 }
 
 bool ZipReader::isCacheEnabled()
