@@ -10,20 +10,8 @@
 
 namespace {
 
-constexpr uint32_t kCentralSignature = 0x02014b50;
-constexpr uint32_t kLocalSignature = 0x04034b50;
 constexpr uint32_t kZip64Marker = 0xffffffff;
 constexpr size_t kChunk = 64 * 1024;
-
-uint32_t le16(const unsigned char* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8;
-}
-
-uint32_t le32(const unsigned char* p)
-{
-    return le16(p) | le16(p + 2) << 16;
-}
 
 bool readAt(int fd, uint64_t at, unsigned char* out, size_t length)
 {
@@ -35,29 +23,6 @@ bool readAt(int fd, uint64_t at, unsigned char* out, size_t length)
         }
         done += static_cast<size_t>(n);
     }
-    return true;
-}
-
-// The entry's data offset from its directory record and local header, checked
-// against what the directory walk said; false when it is not plainly there.
-bool locateData(int fd, uint64_t fileSize, ZipEntryReader::Entry& entry)
-{
-    unsigned char central[46];
-    if (!readAt(fd, entry.centralOffset, central, sizeof central) || le32(central) != kCentralSignature
-        || le32(central + 16) != entry.crc || le32(central + 20) != entry.compressedSize
-        || le32(central + 24) != entry.size || le32(central + 42) == kZip64Marker) {
-        return false;
-    }
-    const uint64_t local = le32(central + 42);
-    unsigned char header[30];
-    if (!readAt(fd, local, header, sizeof header) || le32(header) != kLocalSignature) {
-        return false;
-    }
-    const uint64_t data = local + 30 + le16(header + 26) + le16(header + 28);
-    if (data > fileSize || entry.compressedSize > fileSize - data) {
-        return false;
-    }
-    entry.dataOffset = static_cast<int64_t>(data);
     return true;
 }
 
@@ -108,7 +73,8 @@ ZipEntryReader::Result ZipEntryReader::read(int fd, uint64_t fileSize, Entry& en
         || entry.compressedSize >= kZip64Marker || entry.size >= kZip64Marker) {
         return Result::NotPlain;
     }
-    if (entry.dataOffset < 0 && !locateData(fd, fileSize, entry)) {
+    const auto data = static_cast<uint64_t>(entry.dataOffset);
+    if (entry.dataOffset < 0 || data > fileSize || entry.compressedSize > fileSize - data) {
         return Result::NotPlain;
     }
     if (entry.method == Z_DEFLATED && inflateReset(&state.stream) != Z_OK) {
@@ -118,8 +84,9 @@ ZipEntryReader::Result ZipEntryReader::read(int fd, uint64_t fileSize, Entry& en
     size_t done = 0;
     uint64_t consumed = 0;
     bool ok = true;
-    bool ended = entry.method == 0;
-    while (ok && consumed < entry.compressedSize) {
+    bool ended = false;
+    // Inflating stops at the declared size, as minizip's read does.
+    while (ok && !ended && done < entry.size && consumed < entry.compressedSize) {
         const size_t length = static_cast<size_t>(std::min<uint64_t>(kChunk, entry.compressedSize - consumed));
         const uint64_t at = static_cast<uint64_t>(entry.dataOffset) + consumed;
         const unsigned char* input = state.in.data();
@@ -141,23 +108,25 @@ ZipEntryReader::Result ZipEntryReader::read(int fd, uint64_t fileSize, Entry& en
             break;
         }
         if (entry.method == 0) {
-            ok = done + length <= entry.size && append(&out, &done, input, length);
+            ok = append(&out, &done, input, static_cast<size_t>(std::min<uint64_t>(length, entry.size - done)));
             continue;
         }
         state.stream.next_in = const_cast<unsigned char*>(input);
         state.stream.avail_in = static_cast<uInt>(length);
-        while (ok && !ended) {
+        while (ok && done < entry.size) {
+            const size_t room = static_cast<size_t>(std::min<uint64_t>(state.out.size(), entry.size - done));
             state.stream.next_out = state.out.data();
-            state.stream.avail_out = static_cast<uInt>(state.out.size());
+            state.stream.avail_out = static_cast<uInt>(room);
             const int rc = inflate(&state.stream, Z_NO_FLUSH);
-            const size_t produced = state.out.size() - state.stream.avail_out;
+            const size_t produced = room - state.stream.avail_out;
             if (rc == Z_BUF_ERROR && produced == 0 && state.stream.avail_in == 0) {
                 break; // wants the next piece of input
             }
-            // Never past the declared size.
-            ok = (rc == Z_OK || rc == Z_STREAM_END) && done + produced <= entry.size
-                && append(&out, &done, state.out.data(), produced);
-            ended = rc == Z_STREAM_END;
+            ok = (rc == Z_OK || rc == Z_STREAM_END) && append(&out, &done, state.out.data(), produced);
+            if (rc == Z_STREAM_END) {
+                ended = true;
+                break;
+            }
             if (state.stream.avail_in == 0 && state.stream.avail_out != 0) {
                 break;
             }
@@ -167,7 +136,7 @@ ZipEntryReader::Result ZipEntryReader::read(int fd, uint64_t fileSize, Entry& en
         out = static_cast<unsigned char*>(std::malloc(1));
         ok = out != nullptr;
     }
-    ok = ok && ended && done == entry.size
+    ok = ok && done == entry.size
         && crc32(0, out, static_cast<uInt>(done)) == entry.crc;
     if (!ok) {
         std::free(out);

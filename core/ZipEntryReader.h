@@ -7,19 +7,19 @@
 // Reads one stored or deflated entry of a kept archive straight from the file,
 // with one inflate state kept between reads: the walk through minizip allocates
 // and frees some 50 kB per entry, which costs more than a small entry itself.
-// What it cannot read plainly (a self-extracting prefix, zip64 fields, an
+// Where the entry's data starts is asked of minizip once (so that both accept
+// the same local headers); what it cannot read plainly (zip64 sizes, an
 // encrypted entry or another method) it leaves to minizip.
 class ZipEntryReader {
 public:
     // What the archive's directory says of the entry.
     struct Entry {
-        uint64_t centralOffset = 0; // of its directory record
         uint64_t compressedSize = 0;
         uint64_t size = 0;
         uint32_t crc = 0;
         int method = 0;
         unsigned flags = 0;
-        int64_t dataOffset = -1; // found at the first read
+        int64_t dataOffset = -1; // where minizip found the data; -1 before the first read
     };
 
     enum class Result { Read, Broken, NotPlain };

@@ -376,7 +376,6 @@ std::shared_ptr<Directory> buildDirectory(const std::string& path, const FileSta
         }
         if (sizeIsPlausible(info, name)) {
             ZipEntryReader::Entry plain;
-            plain.centralOffset = pos.pos_in_zip_directory;
             plain.compressedSize = info.compressed_size;
             plain.size = info.uncompressed_size;
             plain.crc = static_cast<uint32_t>(info.crc);
@@ -486,11 +485,22 @@ unsigned char* readKept(Directory& dir, const std::string& entryName, int64_t* s
     if (entry == dir.entries.end()) {
         return nullptr;
     }
-    if (dir.fd) {
+    ZipEntryReader::Entry& plain = entry->second.plain;
+    if (dir.fd && plain.dataOffset < 0) {
+        // Minizip checks the local header and says where the data starts, once.
+        unz64_file_pos at = entry->second.pos;
+        std::string name;
+        if (unzGoToFilePos64(dir.zip.get(), &at) == UNZ_OK && currentName(dir.zip.get(), &name) && name == entryName
+            && unzOpenCurrentFile(dir.zip.get()) == UNZ_OK) {
+            plain.dataOffset = static_cast<int64_t>(unzGetCurrentFileZStreamPos64(dir.zip.get()));
+            (void)unzCloseCurrentFile(dir.zip.get());
+        }
+    }
+    if (dir.fd && plain.dataOffset >= 0) {
         unsigned char* bytes = nullptr;
         int64_t length = 0;
-        const auto result = ZipEntryReader::read(*dir.fd, static_cast<uint64_t>(dir.stamp.size), entry->second.plain,
-                                                 dir.window, &bytes, &length);
+        const auto result = ZipEntryReader::read(*dir.fd, static_cast<uint64_t>(dir.stamp.size), plain, dir.window,
+                                                 &bytes, &length);
         if (result == ZipEntryReader::Result::Broken) {
             return nullptr;
         }
