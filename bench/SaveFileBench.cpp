@@ -183,7 +183,7 @@ void BM_LoadSaveData(benchmark::State& state)
 }
 BENCHMARK(BM_LoadSaveData)->Unit(benchmark::kMicrosecond);
 
-// The floor of a write: as many bytes as the stored file, written to a temporary
+// The floor of a write: the stored file's bytes, written to a temporary
 // file, flushed to the disk (state.range(0) >= 1) or not, renamed into place, and
 // with 2 the directory flushed after the rename as the save file's write does.
 void BM_FloorWriteRename(benchmark::State& state)
@@ -193,7 +193,9 @@ void BM_FloorWriteRename(benchmark::State& state)
         state.SkipWithError("write failed");
         return;
     }
-    const std::vector<unsigned char> bytes(storedSize(dir.path), 0x5A);
+    // The stored file's own bytes: a storage layer may compress or deduplicate.
+    const std::vector<unsigned char> bytes =
+        *engine::FileUtils::getInstance()->getDataFromFile(dir.path + SaveFileUtil::kScrambledFileName);
     const std::string temporary = dir.path + "floor.tmp";
     const std::string target = dir.path + "floor.bin";
     const bool sync = state.range(0) >= 1;
