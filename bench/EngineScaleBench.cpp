@@ -2,6 +2,7 @@
 // its floor: one plain virtual call per node that moves the acting ones and works
 // out every node's transform, the arithmetic a frame cannot do without. And the
 // teardown of a scene whose nodes all run actions.
+#include "bench/BenchScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
@@ -53,12 +54,7 @@ struct ScaledScene {
     ScaledScene(int scale, bool everyNodeActs)
     {
         Director* director = Director::getInstance();
-        GLView* view = GLView::createWithFrameSize("main_view", {1080, 1920});
-        view->setDesignResolutionSize(640, 960, ResolutionPolicy::FIXED_WIDTH);
-        director->setOpenGLView(view);
-        scene = Scene::create();
-        director->runWithScene(scene);
-        director->mainLoop();
+        scene = bench::startBenchScene();
         const int total = kBaseNodes * scale;
         for (int g = 0; g < total / kNodesPerGroup; ++g) {
             FloorNode* group = FloorNode::create();
