@@ -203,6 +203,7 @@ bool AlarmStore::save() const
         engine::Log::error(kTag, "cannot replace " + path_);
         return false;
     }
+    Util::syncDirectory(std::filesystem::path(path_).parent_path().string());
     return true;
 }
 

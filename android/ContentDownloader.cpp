@@ -2,6 +2,7 @@
 
 #include "android/AppNativePlatformAndroid.h"
 #include "android/DeviceTrace.h"
+#include "android/HttpHeaders.h"
 #include "core/AppNativeDownload.h"
 #include "core/Util.h"
 #include "engine/base/Director.h"
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -38,64 +38,6 @@ void post(std::function<void()> notice)
     } else {
         notice();
     }
-}
-
-// The value of the last header of that name (the last reply of a redirect chain
-// comes last), spaces trimmed and runs of spaces made single; nullopt when none.
-std::optional<std::string> headerValue(const std::vector<char>& raw, const std::string& name)
-{
-    std::optional<std::string> found;
-    const std::string text(raw.begin(), raw.end());
-    for (const std::string& line : Util::stringSplit(text, "\n")) {
-        if (line.size() <= name.size() || line[name.size()] != ':'
-            || !std::equal(name.begin(), name.end(), line.begin(), [](char a, char b) {
-                   return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-               })) {
-            continue;
-        }
-        std::string value;
-        for (char c : line.substr(name.size() + 1)) {
-            const bool space = c == ' ' || c == '\t' || c == '\r';
-            if (!space) {
-                value += c;
-            } else if (!value.empty() && value.back() != ' ') {
-                value += ' ';
-            }
-        }
-        if (!value.empty() && value.back() == ' ') {
-            value.pop_back();
-        }
-        found = value;
-    }
-    return found;
-}
-
-// "bytes <first>-<last>/<total>": the first byte and the total (-1 for "*").
-struct ContentRange {
-    uint64_t first = 0;
-    int64_t total = -1;
-};
-
-std::optional<ContentRange> contentRange(const std::vector<char>& raw)
-{
-    const std::optional<std::string> value = headerValue(raw, "Content-Range");
-    if (!value || value->rfind("bytes ", 0) != 0) {
-        return std::nullopt;
-    }
-    const std::string& v = *value;
-    ContentRange range;
-    const char* begin = v.data() + 6;
-    const char* end = v.data() + v.size();
-    auto first = std::from_chars(begin, end, range.first);
-    const auto slash = v.find('/');
-    if (first.ec != std::errc() || slash == std::string::npos) {
-        return std::nullopt;
-    }
-    uint64_t total = 0;
-    if (std::from_chars(v.data() + slash + 1, end, total).ec == std::errc()) {
-        range.total = static_cast<int64_t>(std::min<uint64_t>(total, INT64_MAX));
-    }
-    return range;
 }
 
 std::string percentEncoded(const std::string& name)
@@ -207,7 +149,7 @@ void ContentDownloader::fetchList(const std::string& url, ListDone done)
         if (alive.expired()) {
             return;
         }
-        const std::string date = headerValue(response.getResponseHeader(), "Date").value_or("");
+        const std::string date = HttpHeaders::value(response.getResponseHeader(), "Date").value_or("");
         const std::string body(response.getResponseData().begin(), response.getResponseData().end());
         // A failed fetch keeps the list held before, if any.
         const bool ok = response.isSucceed() && list_.parse(body);
@@ -370,6 +312,8 @@ void ContentDownloader::requestChunk()
     ++request_;
     engine::HttpRequest request;
     request.setUrl(session_.baseUrl + percentEncoded(name));
+    // A server that ignores the range sends the whole archive, which storeChunk accepts.
+    request.setMaxResponseSize(size + kResponseMargin);
     if (size > 0) {
         const uint64_t last = std::min<uint64_t>(session_.offset + chunkSize_, size) - 1;
         request.setHeaders({"Range: bytes=" + std::to_string(session_.offset) + "-" + std::to_string(last)});
@@ -425,7 +369,7 @@ bool ContentDownloader::storeChunk(const engine::HttpResponse& response)
     };
     const bool partial = response.getResponseCode() == 206;
     if (partial) {
-        const std::optional<ContentRange> range = contentRange(response.getResponseHeader());
+        const std::optional<HttpHeaders::ContentRange> range = HttpHeaders::contentRange(response.getResponseHeader());
         if (range && (range->first != session_.offset || (range->total >= 0 && static_cast<uint64_t>(range->total) != size))) {
             return broken("the server's range does not match the file list");
         }

@@ -28,6 +28,9 @@ class ContentDownloader {
 public:
     static constexpr std::size_t kDefaultChunkSize = 512 * 1024;
     static constexpr const char* kPartSuffix = ".part";
+    // Beyond an archive's size in the file list, what a reply may carry before the
+    // request fails: the list decides how much memory a download takes, not the server.
+    static constexpr uint64_t kResponseMargin = 64 * 1024;
 
     ContentDownloader();
     ~ContentDownloader();

@@ -183,8 +183,9 @@ void BM_LoadSaveData(benchmark::State& state)
 }
 BENCHMARK(BM_LoadSaveData)->Unit(benchmark::kMicrosecond);
 
-// The floor of a write: as many bytes as the stored file, written to a temporary
-// file, flushed to the disk (state.range(0) == 1) or not, renamed into place.
+// The floor of a write: the stored file's bytes, written to a temporary
+// file, flushed to the disk (state.range(0) >= 1) or not, renamed into place, and
+// with 2 the directory flushed after the rename as the save file's write does.
 void BM_FloorWriteRename(benchmark::State& state)
 {
     SaveDirectory dir;
@@ -192,10 +193,13 @@ void BM_FloorWriteRename(benchmark::State& state)
         state.SkipWithError("write failed");
         return;
     }
-    const std::vector<unsigned char> bytes(storedSize(dir.path), 0x5A);
+    // The stored file's own bytes: a storage layer may compress or deduplicate.
+    const std::vector<unsigned char> bytes =
+        *engine::FileUtils::getInstance()->getDataFromFile(dir.path + SaveFileUtil::kScrambledFileName);
     const std::string temporary = dir.path + "floor.tmp";
     const std::string target = dir.path + "floor.bin";
-    const bool sync = state.range(0) == 1;
+    const bool sync = state.range(0) >= 1;
+    const bool syncDirectory = state.range(0) == 2;
     for (auto _ : state) {
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         const bool ok = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
@@ -207,10 +211,17 @@ void BM_FloorWriteRename(benchmark::State& state)
             state.SkipWithError("floor write failed");
             break;
         }
+        if (syncDirectory) {
+            const int dirFd = ::open(dir.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (dirFd >= 0) {
+                ::fsync(dirFd);
+                ::close(dirFd);
+            }
+        }
     }
     state.counters["file_bytes"] = static_cast<double>(bytes.size());
 }
-BENCHMARK(BM_FloorWriteRename)->Arg(0)->Arg(1)->ArgName("fsync")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorWriteRename)->Arg(0)->Arg(1)->Arg(2)->ArgName("fsync")->Unit(benchmark::kMicrosecond);
 
 // The floor of a load: reading the stored file's bytes whole.
 void BM_FloorRead(benchmark::State& state)

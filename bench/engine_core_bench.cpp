@@ -1,4 +1,5 @@
 // Baselines of the engine core: one frame of a busy scene and one touch through many listeners.
+#include "bench/BenchScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Director.h"
 #include "engine/events/EventDispatcher.h"
@@ -29,12 +30,7 @@ struct BusyScene {
     BusyScene()
     {
         Director* director = Director::getInstance();
-        GLView* view = GLView::createWithFrameSize("main_view", {1080, 1920});
-        view->setDesignResolutionSize(640, 960, ResolutionPolicy::FIXED_WIDTH);
-        director->setOpenGLView(view);
-        scene = Scene::create();
-        director->runWithScene(scene);
-        director->mainLoop();
+        scene = bench::startBenchScene();
 
         std::vector<Node*> nodes;
         for (int g = 0; g < 20; ++g) {

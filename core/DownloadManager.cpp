@@ -3,6 +3,7 @@
 #include "core/AppNativeDownload.h"
 #include "core/Util.h"
 #include "core/ZipReader.h"
+#include "engine/files/DirectoryWatch.h"
 #include "data/JsonDataConversion.h"
 #include "data/JsonTableManager.h"
 #include "save/SaveManager.h"
@@ -227,10 +228,60 @@ std::string DownloadManager::unitDownloadFileNames(const std::vector<std::string
 
 // ---- Reading inside downloaded archives ------------------------------------------
 
+DownloadManager::DownloadManager() : folderWatch_(std::make_unique<engine::DirectoryWatch>()) {}
+
+DownloadManager::~DownloadManager() = default;
+
+bool DownloadManager::keptAnswersValid(const std::string& folder) const
+{
+    if (folder != watchedFolder_ || !folderWatch_->available()) {
+        foundEntries_.clear();
+        folderWatch_->reset();
+        watchedFolder_ = folder;
+        zipGeneration_ = ZipReader::cacheGeneration();
+        if (folder.empty() || !folderWatch_->add(folder)) {
+            watchedFolder_.clear();
+            return false;
+        }
+        return true;
+    }
+    // A bound for a long run over many names.
+    constexpr std::size_t kMaxKeptAnswers = 4096;
+    if (folderWatch_->changed() || foundEntries_.size() >= kMaxKeptAnswers
+        || zipGeneration_ != ZipReader::cacheGeneration()) {
+        foundEntries_.clear();
+        zipGeneration_ = ZipReader::cacheGeneration();
+    }
+    return true;
+}
+
 int DownloadManager::findFirstEntry(const std::vector<std::string>& names,
                                     const std::vector<_tagDLResource>& archives, std::string* archivePath) const
 {
-    const std::string folder = AppNativeDownload::getResourceDownloadPath() + "/";
+    const std::string downloadPath = AppNativeDownload::getResourceDownloadPath();
+    // Watched before the archives are asked for, so that a change from here on is seen.
+    const bool keep = ZipReader::isCacheEnabled() && keptAnswersValid(downloadPath);
+    std::string key;
+    if (keep) {
+        key.reserve(256);
+        for (const _tagDLResource& archive : archives) {
+            key += archive.fileName;
+            key += '\n';
+        }
+        key += '\0';
+        for (const std::string& name : names) {
+            key += name;
+            key += '\n';
+        }
+        auto kept = foundEntries_.find(key);
+        if (kept != foundEntries_.end()) {
+            if (kept->second.nameIndex >= 0 && archivePath != nullptr) {
+                *archivePath = kept->second.archivePath;
+            }
+            return kept->second.nameIndex;
+        }
+    }
+    const std::string folder = downloadPath + "/";
     std::vector<std::string> present;
     for (const _tagDLResource& archive : archives) {
         // The presence test also refuses names that would leave the download folder.
@@ -240,13 +291,17 @@ int DownloadManager::findFirstEntry(const std::vector<std::string>& names,
     }
     size_t name = 0;
     size_t path = 0;
-    if (!ZipReader::findFirst(present, names, &name, &path)) {
-        return -1;
+    FoundEntry found;
+    if (ZipReader::findFirst(present, names, &name, &path)) {
+        found = {static_cast<int>(name), present[path]};
     }
-    if (archivePath != nullptr) {
-        *archivePath = present[path];
+    if (found.nameIndex >= 0 && archivePath != nullptr) {
+        *archivePath = found.archivePath;
     }
-    return static_cast<int>(name);
+    if (keep) {
+        foundEntries_.emplace(std::move(key), found);
+    }
+    return found.nameIndex;
 }
 
 bool DownloadManager::fileExistFromZip(const std::string& name, const std::vector<_tagDLResource>& archives) const
@@ -262,7 +317,7 @@ unsigned char* DownloadManager::getFileDataFromZip(const std::string& name,
         return nullptr;
     }
     int64_t length = 0;
-    unsigned char* bytes = ZipReader::read(path, name, &length);
+    unsigned char* bytes = ZipReader::readFound(path, name, &length);
     if (bytes != nullptr && size != nullptr) {
         *size = static_cast<long>(length);
     }

@@ -5,14 +5,21 @@
 #include <picojson.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+namespace engine {
+class DirectoryWatch;
+}
 
 // Knows which archives belong to which content (from "resource_table.json") and
 // which the first start needs ("setup_download_list_android.json"), plans what
 // must be downloaded, asks the Android part to fetch the file list and the
 // archives, and finds and reads files inside the downloaded archives for the
-// resource lookup. No state: every answer is computed afresh.
+// resource lookup. The only state: which entry the lookup found where, kept while
+// nothing changes in the download folder.
 class DownloadManager : public engine::Singleton<DownloadManager> {
 public:
     // One archive of a resource list, its file name as written in the tables.
@@ -20,7 +27,7 @@ public:
         std::string fileName;
     };
 
-    virtual ~DownloadManager() = default;
+    virtual ~DownloadManager();
 
     // ---- Requests to the Android part --------------------------------------
 
@@ -85,11 +92,25 @@ public:
     // For the resource lookup, which tries several names over one list: the first
     // name (in the order given) that a present archive of the list holds, trying
     // the archives in order for each; its index and the archive's path, or -1.
-    // Each archive's presence is asked once.
+    // Each archive's presence is asked once; the answer is kept until the download
+    // folder changes (a download, a removal, any file written there).
     int findFirstEntry(const std::vector<std::string>& names, const std::vector<_tagDLResource>& archives,
                        std::string* archivePath) const;
 
 private:
     friend class engine::Singleton<DownloadManager>;
-    DownloadManager() = default;
+    DownloadManager();
+
+    struct FoundEntry {
+        int nameIndex = -1;
+        std::string archivePath;
+    };
+    // Forgets kept answers when the folder changed or is another one; false when
+    // the folder cannot be watched (nothing is kept then).
+    bool keptAnswersValid(const std::string& folder) const;
+
+    mutable std::unique_ptr<engine::DirectoryWatch> folderWatch_;
+    mutable std::string watchedFolder_;
+    mutable uint64_t zipGeneration_ = 0;
+    mutable std::unordered_map<std::string, FoundEntry> foundEntries_;
 };

@@ -139,12 +139,17 @@ void Util::Date::setDate(double seconds)
     if (localtime_r(&time, &local) == nullptr) {
         return;
     }
+    // Years from stored text can be anything; past four digits nothing is meant.
+    const int64_t fullYear = static_cast<int64_t>(local.tm_year) + 1900;
+    if (fullYear < kMinYear || fullYear > kMaxYear) {
+        return;
+    }
     second = local.tm_sec;
     minute = local.tm_min;
     hour = local.tm_hour;
     day = local.tm_mday;
     month = local.tm_mon + 1;
-    year = local.tm_year + 1900;
+    year = static_cast<int>(fullYear);
     weekday = local.tm_wday;
 }
 
@@ -170,6 +175,13 @@ bool Util::Date::setFormat(const std::string& text, const std::string& delimiter
     int values[6] = {0, 0, 0, 0, 0, 0};
     for (size_t i = 0; i < pieces.size(); ++i) {
         values[i] = parseLeadingInt(pieces[i]);
+    }
+    // Bounded so that normalising cannot carry the year past the C library's int;
+    // anything near these bounds ends outside the years a date holds anyway.
+    constexpr int kMaxPiece = 1000000000;
+    if (values[0] < kMinYear || values[0] > kMaxYear
+        || std::any_of(values + 1, values + 6, [](int v) { return v < -kMaxPiece || v > kMaxPiece; })) {
+        return true;
     }
     setDate(convDateToTime(values[0], values[1], values[2], values[3], values[4], values[5]));
     return true;

@@ -33,14 +33,19 @@ public:
         // With true, the current local time of the device clock.
         explicit Date(bool now);
 
+        // The years a date may hold; setDate and setFormat refuse others.
+        static constexpr int kMinYear = 1;
+        static constexpr int kMaxYear = 9999;
+
         // From epoch seconds (fraction dropped). A value the C library cannot
-        // represent as a local time leaves the date unchanged.
+        // represent as a local time, or outside the years above, leaves the date unchanged.
         void setDate(double seconds);
         void setNowDate();
         // Epoch seconds; the weekday is not read.
         [[nodiscard]] double toTime() const;
         // "y<d>m<d>d<d>h<d>mi<d>s" or "y<d>m<d>d" (time 00:00:00); values out of range
-        // are normalised. Any other number of pieces leaves the date as it was: false.
+        // are normalised; a result outside the years above leaves the date as it was.
+        // Any other number of pieces leaves the date as it was: false.
         bool setFormat(const std::string& text, const std::string& delimiter);
         void dump() const;
 
@@ -217,6 +222,9 @@ public:
     // Creates or truncates the file and writes the bytes; false when the open, the
     // write, the flush or the close fails. (The save file has its own atomic write.)
     static bool writeBytes(const std::string& path, unsigned char* bytes, long size);
+    // Makes a finished rename inside the directory survive a power loss; a failure
+    // here loses nothing already written, so there is no result.
+    static void syncDirectory(const std::string& directory);
 
     // Whether a name from a table, a pack, the server or the Android part may name a
     // file directly inside a folder: not empty, not ".", no "/", "\\", ".." or NUL.

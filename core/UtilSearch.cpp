@@ -135,7 +135,7 @@ unsigned char* Util::getSearchFileData(const SearchCharaInfo& info, const std::s
     } else {
         // The archive the search found: the first present one holding the entry.
         int64_t entryLength = 0;
-        bytes = ZipReader::read(match.archivePath, match.name, &entryLength);
+        bytes = ZipReader::readFound(match.archivePath, match.name, &entryLength);
         length = static_cast<long>(entryLength);
     }
     if (bytes == nullptr) {

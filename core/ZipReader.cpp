@@ -1,5 +1,9 @@
 #include "core/ZipReader.h"
 
+#include "core/ZipEntryReader.h"
+#include "engine/base/Log.h"
+#include "engine/files/DirectoryWatch.h"
+
 #include <fcntl.h>
 #include <minizip/unzip.h>
 #include <sys/stat.h>
@@ -8,12 +12,17 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 namespace {
+
+const char* const kTag = "ZipReader";
+
+uint64_t maxEntrySize = ZipReader::kDefaultMaxEntrySize;
 
 struct ArchiveCloser {
     void operator()(void* zip) const { unzClose(zip); }
@@ -182,8 +191,29 @@ bool currentName(unzFile zip, std::string* name)
         == UNZ_OK;
 }
 
+// Deflate turns at most 1032 bytes into each compressed byte; a stored entry
+// holds its bytes as they are. A larger claim is a broken or hostile archive.
+constexpr uint64_t kMaxDeflateRatio = 1032;
+
+// Whether the entry's declared size may be believed; logs a refusal.
+bool sizeIsPlausible(const unz_file_info64& info, const std::string& name)
+{
+    const uint64_t claimed = info.uncompressed_size;
+    const uint64_t packed = info.compressed_size;
+    const uint64_t inflatable = info.compression_method == 0 ? packed
+        : packed > std::numeric_limits<uint64_t>::max() / kMaxDeflateRatio ? std::numeric_limits<uint64_t>::max()
+                                                                          : packed * kMaxDeflateRatio + 64;
+    if (claimed <= maxEntrySize && claimed <= inflatable) {
+        return true;
+    }
+    engine::Log::warning(kTag, "refused entry " + name + ": declares " + std::to_string(claimed) + " bytes from "
+                                   + std::to_string(packed) + " compressed (limit " + std::to_string(maxEntrySize)
+                                   + ")");
+    return false;
+}
+
 // Walks the directory from the first entry; true with the archive positioned on
-// the first entry of that name.
+// the first entry of that name whose size is plausible.
 bool locate(unzFile zip, const std::string& entryName)
 {
     std::string name;
@@ -198,38 +228,48 @@ bool locate(unzFile zip, const std::string& entryName)
         if (!currentName(zip, &name)) {
             return false;
         }
-        if (name == entryName) {
+        if (name == entryName && sizeIsPlausible(info, name)) {
             return true;
         }
     }
     return false;
 }
 
-// Reads the entry the archive is positioned on.
+// Reads the entry the archive is positioned on. The buffer grows with what has
+// been inflated, never ahead of it: the declared size only bounds the read.
 unsigned char* readCurrent(unzFile zip, int64_t* size)
 {
     unz_file_info64 info;
     if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
         return nullptr;
     }
-    if (info.uncompressed_size > static_cast<ZPOS64_T>(std::numeric_limits<int64_t>::max())) {
+    if (info.uncompressed_size > maxEntrySize) {
         return nullptr;
     }
     const auto total = static_cast<std::size_t>(info.uncompressed_size);
     if (unzOpenCurrentFile(zip) != UNZ_OK) {
         return nullptr;
     }
-    auto* bytes = static_cast<unsigned char*>(std::malloc(total == 0 ? 1 : total));
+    constexpr std::size_t kChunk = 64 * 1024;
+    std::unique_ptr<unsigned char[]> scratch(new unsigned char[std::min(total, kChunk) + 1]);
+    unsigned char* bytes = total == 0 ? static_cast<unsigned char*>(std::malloc(1)) : nullptr;
     std::size_t done = 0;
-    bool ok = bytes != nullptr;
+    bool ok = total > 0 || bytes != nullptr;
     while (ok && done < total) {
-        const std::size_t chunk = std::min<std::size_t>(total - done, 1u << 30);
-        const int n = unzReadCurrentFile(zip, bytes + done, static_cast<unsigned>(chunk));
+        const std::size_t chunk = std::min(total - done, kChunk);
+        const int n = unzReadCurrentFile(zip, scratch.get(), static_cast<unsigned>(chunk));
         if (n <= 0) {
             ok = false;
-        } else {
-            done += static_cast<std::size_t>(n);
+            break;
         }
+        auto* grown = static_cast<unsigned char*>(std::realloc(bytes, done + static_cast<std::size_t>(n)));
+        if (grown == nullptr) {
+            ok = false;
+            break;
+        }
+        bytes = grown;
+        std::memcpy(bytes + done, scratch.get(), static_cast<std::size_t>(n));
+        done += static_cast<std::size_t>(n);
     }
     // Closing checks the CRC once the whole entry has been read.
     if (unzCloseCurrentFile(zip) != UNZ_OK) {
@@ -266,18 +306,51 @@ bool stampOf(const std::string& path, FileStamp* stamp)
     return true;
 }
 
+struct KeptEntry {
+    unz64_file_pos pos;
+    ZipEntryReader::Entry plain;
+};
+
+struct FileCloser {
+    void operator()(int* fd) const
+    {
+        ::close(*fd);
+        delete fd;
+    }
+};
+
 struct Directory {
     FileStamp stamp;
-    // Name to position of the first entry of that name.
-    std::unordered_map<std::string, unz64_file_pos> entries;
+    // Name to the first entry of that name.
+    std::unordered_map<std::string, KeptEntry> entries;
     // The archive the directory was walked in, kept open for reads: opening one
     // costs more than the read itself (minizip scans the last 64 KiB for the
     // directory's end).
     Archive zip;
+    // The same file for reads without minizip.
+    std::unique_ptr<int, FileCloser> fd;
+    ZipEntryReader::Window window;
+    // Kept while the watch on its folder reports nothing, without asking for its stamp.
+    bool watched = false;
 };
 
 bool cacheEnabled = true;
 std::unordered_map<std::string, std::shared_ptr<Directory>> cache;
+
+engine::DirectoryWatch& packWatch()
+{
+    static engine::DirectoryWatch watch;
+    return watch;
+}
+
+uint64_t generation = 0;
+
+void dropCache()
+{
+    cache.clear();
+    packWatch().reset();
+    ++generation;
+}
 
 // A few dozen packs at most are listed; a bound keeps a long run from growing the
 // cache (and its open files) with archives that were removed.
@@ -295,11 +368,25 @@ std::shared_ptr<Directory> buildDirectory(const std::string& path, const FileSta
     unzFile zip = dir->zip.get();
     for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
         unz64_file_pos pos;
-        if (!currentName(zip, &name) || unzGetFilePos64(zip, &pos) != UNZ_OK) {
+        unz_file_info64 info;
+        if (!currentName(zip, &name) || unzGetFilePos64(zip, &pos) != UNZ_OK
+            || unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
             // A directory that cannot be walked whole is not kept; the plain walk decides.
             return nullptr;
         }
-        dir->entries.emplace(name, pos);
+        if (sizeIsPlausible(info, name)) {
+            ZipEntryReader::Entry plain;
+            plain.compressedSize = info.compressed_size;
+            plain.size = info.uncompressed_size;
+            plain.crc = static_cast<uint32_t>(info.crc);
+            plain.method = static_cast<int>(info.compression_method);
+            plain.flags = static_cast<unsigned>(info.flag);
+            dir->entries.emplace(name, KeptEntry{pos, plain});
+        }
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        dir->fd.reset(new int(fd));
     }
     return dir;
 }
@@ -308,6 +395,16 @@ std::shared_ptr<Directory> buildDirectory(const std::string& path, const FileSta
 // when the archive is missing or cannot be walked.
 std::shared_ptr<Directory> directoryOf(const std::string& path)
 {
+    engine::DirectoryWatch& watch = packWatch();
+    if (!cache.empty() && watch.available() && watch.changed()) {
+        dropCache();
+    }
+    auto kept = cache.find(path);
+    if (kept != cache.end() && kept->second->watched) {
+        return kept->second;
+    }
+    // Watched before the stamp is taken, so that a change from here on is reported.
+    const bool watched = watch.add(std::filesystem::path(path).parent_path().string());
     FileStamp stamp;
     if (!stampOf(path, &stamp)) {
         cache.erase(path);
@@ -315,6 +412,7 @@ std::shared_ptr<Directory> directoryOf(const std::string& path)
     }
     auto found = cache.find(path);
     if (found != cache.end() && found->second->stamp == stamp) {
+        found->second->watched = watched;
         return found->second;
     }
     auto dir = buildDirectory(path, stamp);
@@ -323,7 +421,11 @@ std::shared_ptr<Directory> directoryOf(const std::string& path)
         return nullptr;
     }
     if (found == cache.end() && cache.size() >= kMaxCachedArchives) {
-        cache.clear();
+        dropCache();
+        (void)watch.add(std::filesystem::path(path).parent_path().string());
+        dir->watched = false;
+    } else {
+        dir->watched = watched;
     }
     cache[path] = dir;
     return dir;
@@ -375,23 +477,58 @@ bool ZipReader::findFirst(const std::vector<std::string>& zipPaths, const std::v
     return false;
 }
 
+namespace {
+
+unsigned char* readKept(Directory& dir, const std::string& entryName, int64_t* size)
+{
+    auto entry = dir.entries.find(entryName);
+    if (entry == dir.entries.end()) {
+        return nullptr;
+    }
+    ZipEntryReader::Entry& plain = entry->second.plain;
+    if (dir.fd && plain.dataOffset < 0) {
+        // Minizip checks the local header and says where the data starts, once.
+        unz64_file_pos at = entry->second.pos;
+        std::string name;
+        if (unzGoToFilePos64(dir.zip.get(), &at) == UNZ_OK && currentName(dir.zip.get(), &name) && name == entryName
+            && unzOpenCurrentFile(dir.zip.get()) == UNZ_OK) {
+            plain.dataOffset = static_cast<int64_t>(unzGetCurrentFileZStreamPos64(dir.zip.get()));
+            (void)unzCloseCurrentFile(dir.zip.get());
+        }
+    }
+    if (dir.fd && plain.dataOffset >= 0) {
+        unsigned char* bytes = nullptr;
+        int64_t length = 0;
+        const auto result = ZipEntryReader::read(*dir.fd, static_cast<uint64_t>(dir.stamp.size), plain, dir.window,
+                                                 &bytes, &length);
+        if (result == ZipEntryReader::Result::Broken) {
+            return nullptr;
+        }
+        if (result == ZipEntryReader::Result::Read) {
+            if (size != nullptr) {
+                *size = length;
+            }
+            return bytes;
+        }
+    }
+    // The kept position belongs to the kept archive; check the name anyway
+    // before reading, and fall back to the walk should it ever differ.
+    unzFile zip = dir.zip.get();
+    unz64_file_pos pos = entry->second.pos;
+    std::string name;
+    if (unzGoToFilePos64(zip, &pos) == UNZ_OK && currentName(zip, &name) && name == entryName) {
+        return readCurrent(zip, size);
+    }
+    return locate(zip, entryName) ? readCurrent(zip, size) : nullptr;
+}
+
+} // namespace
+
 unsigned char* ZipReader::read(const std::string& zipPath, const std::string& entryName, int64_t* size)
 {
     if (cacheEnabled) {
         if (auto dir = directoryOf(zipPath)) {
-            auto entry = dir->entries.find(entryName);
-            if (entry == dir->entries.end()) {
-                return nullptr;
-            }
-            // The kept position belongs to the kept archive; check the name anyway
-            // before reading, and fall back to the walk should it ever differ.
-            unzFile zip = dir->zip.get();
-            unz64_file_pos pos = entry->second;
-            std::string name;
-            if (unzGoToFilePos64(zip, &pos) == UNZ_OK && currentName(zip, &name) && name == entryName) {
-                return readCurrent(zip, size);
-            }
-            return locate(zip, entryName) ? readCurrent(zip, size) : nullptr;
+            return readKept(*dir, entryName, size);
         }
     }
     Archive zip = openArchive(zipPath);
@@ -401,10 +538,28 @@ unsigned char* ZipReader::read(const std::string& zipPath, const std::string& en
     return readCurrent(zip.get(), size);
 }
 
+unsigned char* ZipReader::readFound(const std::string& zipPath, const std::string& entryName, int64_t* size)
+{
+    if (cacheEnabled) {
+        auto kept = cache.find(zipPath);
+        if (kept != cache.end() && kept->second->watched) {
+            // Held by a copy: the read itself never drops the cache, but be safe.
+            std::shared_ptr<Directory> dir = kept->second;
+            return readKept(*dir, entryName, size);
+        }
+    }
+    return read(zipPath, entryName, size);
+}
+
 void ZipReader::setCacheEnabled(bool enabled)
 {
     cacheEnabled = enabled;
-    cache.clear();
+    dropCache();
+}
+
+uint64_t ZipReader::cacheGeneration()
+{
+    return generation;
 }
 
 bool ZipReader::isCacheEnabled()
@@ -414,5 +569,16 @@ bool ZipReader::isCacheEnabled()
 
 void ZipReader::clearCache()
 {
-    cache.clear();
+    dropCache();
+}
+
+void ZipReader::setMaxEntrySize(uint64_t bytes)
+{
+    maxEntrySize = bytes;
+    dropCache();
+}
+
+uint64_t ZipReader::getMaxEntrySize()
+{
+    return maxEntrySize;
 }

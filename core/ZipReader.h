@@ -28,10 +28,26 @@ public:
     // cannot be read (also on a bad checksum or a short read). An empty entry gives
     // a valid buffer and size 0.
     static unsigned char* read(const std::string& zipPath, const std::string& entryName, int64_t* size);
+    // The same for an entry a lookup has just found (findFirst, or an answer kept on
+    // a watch of the archive's folder taken out before findFirst ran): a watched
+    // kept directory is used without asking again whether its folder changed.
+    static unsigned char* readFound(const std::string& zipPath, const std::string& entryName, int64_t* size);
+
+    // An entry that declares more bytes than this, or more than its compressed
+    // bytes can inflate to, is refused (logged) and counts as absent everywhere:
+    // the sizes come from the archive, which may be a download. Changing the
+    // limit drops every kept directory.
+    static constexpr uint64_t kDefaultMaxEntrySize = uint64_t(256) << 20;
+    static void setMaxEntrySize(uint64_t bytes);
+    static uint64_t getMaxEntrySize();
 
     // The directory cache is on by default; benchmarks switch it off to measure the
     // plain walk. Switching it or clearing drops every kept directory.
     static void setCacheEnabled(bool enabled);
+    // Counts the times every kept directory was dropped (a setting changed, a
+    // clear, a change in a watched folder); answers kept on top of the cache
+    // are void once it moved.
+    static uint64_t cacheGeneration();
     static bool isCacheEnabled();
     static void clearCache();
 };

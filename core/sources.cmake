@@ -20,6 +20,7 @@ target_sources(characlock_core PRIVATE
   core/UtilFile.cpp
   core/UtilSearch.cpp
   core/UtilSearchChara.cpp
+  core/ZipEntryReader.cpp
   core/ZipReader.cpp
 )
-target_link_libraries(characlock_core PUBLIC picojson PkgConfig::MINIZIP)
+target_link_libraries(characlock_core PUBLIC picojson PkgConfig::MINIZIP ZLIB::ZLIB)

@@ -79,16 +79,6 @@ bool writeFully(int fd, const unsigned char* data, size_t size)
     return true;
 }
 
-// Makes a finished rename survive a power loss; a failure here loses nothing written.
-void syncDirectory(const std::string& directory)
-{
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 // A stored file's bytes, read whole with the resource reader. The resource lookup
 // would descramble by name and hide which file it read; the load needs to know, to
 // keep a bad one aside.
@@ -133,25 +123,22 @@ bool SaveFileUtil::writeSaveData(const ValueMap& root)
     const std::string directory = getSaveDirectory();
     const std::string plainPath = directory + kSaveFileName;
     files->createDirectory(directory);
-    if (!files->writeValueMapToFile(root, plainPath)) {
-        Log::error(kTag, "cannot write " + plainPath);
-        files->removeFile(plainPath);
-        return false;
-    }
+    // The plain form is the property list's bytes exactly as a plain file would
+    // hold them; it is scrambled in memory and never needs the disk.
+    std::string plain;
+    std::string error;
     bool written = false;
-    if (auto plain = readFileBytes(plainPath); plain && plain->size > 0) {
-        long scrambledSize = 0;
-        unsigned char* scrambled =
-            Cipher::encryption(plain->data.get(), static_cast<long>(plain->size), &scrambledSize);
-        if (scrambled != nullptr) {
-            written = writeScrambled(directory, scrambled, static_cast<size_t>(scrambledSize));
-            std::free(scrambled);
-        } else {
-            Log::error(kTag, "cannot scramble the save data");
-        }
+    long scrambledSize = 0;
+    if (!engine::PropertyList::serializeMap(root, plain, &error)) {
+        Log::error(kTag, "cannot write " + plainPath + ": " + error);
+    } else if (unsigned char* scrambled = Cipher::encryption(reinterpret_cast<const unsigned char*>(plain.data()),
+                                                             static_cast<long>(plain.size()), &scrambledSize)) {
+        written = writeScrambled(directory, scrambled, static_cast<size_t>(scrambledSize));
+        std::free(scrambled);
     } else {
-        Log::error(kTag, "cannot read back " + plainPath);
+        Log::error(kTag, "cannot scramble the save data");
     }
+    // A plain file left by a write that stopped half-way is stale from now on.
     files->removeFile(plainPath);
     return written;
 }
@@ -178,7 +165,7 @@ bool SaveFileUtil::writeScrambled(const std::string& directory, const unsigned c
         ::unlink(temporary.c_str());
         return false;
     }
-    syncDirectory(directory);
+    Util::syncDirectory(directory);
     return true;
 }
 

@@ -17,13 +17,14 @@
 // does, so a missing key gains a null entry (which the file does not keep).
 class SaveFileUtil {
 public:
-    // The plain property-list form, present only while a write is running.
+    // The plain property-list form, read only without a readable scrambled file.
     static constexpr const char* kSaveFileName = "Vmnc7mi9X7I7fdsj.kls";
     // The stored form: the plain bytes scrambled (Cipher).
     static constexpr const char* kScrambledFileName = "Vmnc7mi9X7I7fdsj.bin";
 
-    // Writes the tree: plain property list, read back, scrambled into a temporary
-    // file that is flushed and renamed over the stored file, plain file removed.
+    // Writes the tree: its property list scrambled into a temporary file that is
+    // flushed and renamed over the stored file; a plain file left from an earlier
+    // write is removed.
     // False when any step fails; the stored file is then the previous one.
     [[nodiscard]] bool writeSaveData(const engine::ValueMap& root);
     // Replaces *root with the stored tree (the scrambled file first, else the

@@ -13,6 +13,7 @@ struct ActionManager::Element {
     std::vector<Action*> actions; // retained; null where removed during a frame
     bool paused = false;
     bool dead = false;
+    bool dirty = false; // queued in dirty_
 };
 
 ActionManager::ActionManager() = default;
@@ -60,21 +61,33 @@ void ActionManager::removeAt(Element& element, std::size_t index)
         return;
     }
     element.actions[index] = nullptr;
-    needsSweep_ = true;
+    markDirty(element);
     if (action->getTarget() != nullptr) {
         action->stop();
     }
     action->release();
 }
 
+void ActionManager::markDirty(Element& element)
+{
+    if (!element.dirty) {
+        element.dirty = true;
+        dirty_.push_back(&element);
+    }
+}
+
 void ActionManager::removeAllActions()
 {
+    // No sweep inside the walk: it would move the elements under the index.
+    ++updating_;
     for (std::size_t i = 0; i < elements_.size(); ++i) {
         Element* element = elements_[i].get();
         if (!element->dead) {
             removeAllActionsFromTarget(element->target);
         }
     }
+    --updating_;
+    sweep();
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target)
@@ -87,8 +100,8 @@ void ActionManager::removeAllActionsFromTarget(const Node* target)
         removeAt(*element, i);
     }
     element->dead = true;
+    ++deadCount_;
     index_.erase(target);
-    needsSweep_ = true;
     sweep();
 }
 
@@ -191,18 +204,26 @@ bool ActionManager::isTargetPaused(const Node* target) const
 
 void ActionManager::sweep()
 {
-    if (updating_ > 0 || !needsSweep_) {
+    if (updating_ > 0) {
         return;
     }
-    needsSweep_ = false;
-    for (auto& element : elements_) {
+    for (Element* element : dirty_) {
+        element->dirty = false;
+        if (element->dead) {
+            continue;
+        }
         std::erase(element->actions, nullptr);
-        if (element->actions.empty() && !element->dead) {
+        if (element->actions.empty()) {
             element->dead = true;
+            ++deadCount_;
             index_.erase(element->target);
         }
     }
-    std::erase_if(elements_, [](const std::unique_ptr<Element>& e) { return e->dead; });
+    dirty_.clear();
+    if (deadCount_ > 0 && deadCount_ * 2 >= elements_.size()) {
+        std::erase_if(elements_, [](const std::unique_ptr<Element>& e) { return e->dead; });
+        deadCount_ = 0;
+    }
 }
 
 void ActionManager::update(float dt)
@@ -231,9 +252,8 @@ void ActionManager::update(float dt)
             }
             action->release();
         }
-        if (element->actions.empty() || std::all_of(element->actions.begin(), element->actions.end(),
-                                              [](const Action* a) { return a == nullptr; })) {
-            needsSweep_ = true;
+        if (element->actions.empty()) {
+            markDirty(*element);
         }
         target->release();
     }

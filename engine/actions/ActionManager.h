@@ -50,10 +50,16 @@ private:
     void removeByTag(int tag, const Node* target, bool all);
     void sweep();
 
+    // Queues the element for the next sweep (it lost an action or its target).
+    void markDirty(Element& element);
+
     std::unordered_map<const Node*, Element*> index_;
     std::vector<std::unique_ptr<Element>> elements_; // in the order targets got their first action
+    // Only these are looked at by a sweep, and dead elements leave elements_ once
+    // they are half of it: removing one target's actions never walks all targets.
+    std::vector<Element*> dirty_;
+    std::size_t deadCount_ = 0;
     int updating_ = 0;
-    bool needsSweep_ = false;
 };
 
 } // namespace engine

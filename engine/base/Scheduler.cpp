@@ -12,6 +12,9 @@ struct Scheduler::TargetState {
     const void* target = nullptr;
     bool paused = false;
     int entries = 0;
+    // The target's live entries, so that removing them never walks every target's.
+    std::vector<Timer*> timers;
+    std::vector<UpdateEntry*> updates;
 };
 
 struct Scheduler::Timer {
@@ -68,7 +71,9 @@ void Scheduler::cancelTimer(Timer& timer)
         return;
     }
     timer.cancelled = true;
+    std::erase(timer.state->timers, &timer);
     releaseState(timer.state);
+    ++cancelledTimers_;
     needsSweep_ = true;
 }
 
@@ -78,8 +83,16 @@ void Scheduler::cancelUpdate(UpdateEntry& entry)
         return;
     }
     entry.cancelled = true;
+    std::erase(entry.state->updates, &entry);
     releaseState(entry.state);
+    ++cancelledUpdates_;
     needsSweep_ = true;
+}
+
+std::vector<Scheduler::Timer*> Scheduler::timersOf(const void* target) const
+{
+    auto it = targets_.find(target);
+    return it == targets_.end() ? std::vector<Timer*>() : it->second->timers;
 }
 
 void Scheduler::sweep()
@@ -87,9 +100,17 @@ void Scheduler::sweep()
     if (!needsSweep_ || updating_) {
         return;
     }
-    needsSweep_ = false;
-    std::erase_if(timers_, [](const std::shared_ptr<Timer>& t) { return t->cancelled; });
-    std::erase_if(updates_, [](const std::shared_ptr<UpdateEntry>& u) { return u->cancelled; });
+    // Cancelled entries are skipped wherever they are met; they leave the lists once
+    // they are half of one, so cancelling one target's entries stays cheap.
+    if (cancelledTimers_ * 2 >= timers_.size()) {
+        std::erase_if(timers_, [](const std::shared_ptr<Timer>& t) { return t->cancelled; });
+        cancelledTimers_ = 0;
+    }
+    if (cancelledUpdates_ * 2 >= updates_.size()) {
+        std::erase_if(updates_, [](const std::shared_ptr<UpdateEntry>& u) { return u->cancelled; });
+        cancelledUpdates_ = 0;
+    }
+    needsSweep_ = cancelledTimers_ > 0 || cancelledUpdates_ > 0;
 }
 
 void Scheduler::schedule(Callback callback, void* target, float interval, unsigned int repeat, float delay, bool paused,
@@ -98,14 +119,15 @@ void Scheduler::schedule(Callback callback, void* target, float interval, unsign
     if (!callback || target == nullptr) {
         return;
     }
-    for (auto& timer : timers_) {
-        if (!timer->cancelled && timer->state->target == target && timer->key == key) {
+    for (Timer* timer : timersOf(target)) {
+        if (timer->key == key) {
             cancelTimer(*timer);
         }
     }
     auto timer = std::make_shared<Timer>();
     timer->state = stateFor(target, paused);
     timer->state->entries++;
+    timer->state->timers.push_back(timer.get());
     timer->key = key;
     timer->callback = std::move(callback);
     timer->interval = std::max(0.0f, interval);
@@ -123,8 +145,8 @@ void Scheduler::schedule(Callback callback, void* target, float interval, bool p
 
 void Scheduler::unschedule(const std::string& key, const void* target)
 {
-    for (auto& timer : timers_) {
-        if (!timer->cancelled && timer->state->target == target && timer->key == key) {
+    for (Timer* timer : timersOf(target)) {
+        if (timer->key == key) {
             cancelTimer(*timer);
         }
     }
@@ -133,9 +155,8 @@ void Scheduler::unschedule(const std::string& key, const void* target)
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const
 {
-    return std::any_of(timers_.begin(), timers_.end(), [&](const std::shared_ptr<Timer>& t) {
-        return !t->cancelled && t->state->target == target && t->key == key;
-    });
+    const std::vector<Timer*> timers = timersOf(target);
+    return std::any_of(timers.begin(), timers.end(), [&](const Timer* t) { return t->key == key; });
 }
 
 void Scheduler::scheduleUpdate(Callback callback, void* target, int priority, bool paused)
@@ -147,6 +168,7 @@ void Scheduler::scheduleUpdate(Callback callback, void* target, int priority, bo
     auto entry = std::make_shared<UpdateEntry>();
     entry->state = stateFor(target, paused);
     entry->state->entries++;
+    entry->state->updates.push_back(entry.get());
     entry->priority = priority;
     entry->callback = std::move(callback);
     // Stable: equal priorities keep the order they were scheduled in.
@@ -157,8 +179,11 @@ void Scheduler::scheduleUpdate(Callback callback, void* target, int priority, bo
 
 void Scheduler::unscheduleUpdate(const void* target)
 {
-    for (auto& entry : updates_) {
-        if (!entry->cancelled && entry->state->target == target) {
+    auto it = targets_.find(target);
+    if (it != targets_.end()) {
+        // Held: cancelling the last entry drops the state from targets_.
+        const std::shared_ptr<TargetState> state = it->second;
+        for (UpdateEntry* entry : std::vector<UpdateEntry*>(state->updates)) {
             cancelUpdate(*entry);
         }
     }
@@ -167,18 +192,16 @@ void Scheduler::unscheduleUpdate(const void* target)
 
 void Scheduler::unscheduleAllForTarget(const void* target)
 {
-    if (targets_.find(target) == targets_.end()) {
+    auto it = targets_.find(target);
+    if (it == targets_.end()) {
         return;
     }
-    for (auto& timer : timers_) {
-        if (!timer->cancelled && timer->state->target == target) {
-            cancelTimer(*timer);
-        }
+    const std::shared_ptr<TargetState> state = it->second;
+    for (Timer* timer : std::vector<Timer*>(state->timers)) {
+        cancelTimer(*timer);
     }
-    for (auto& entry : updates_) {
-        if (!entry->cancelled && entry->state->target == target) {
-            cancelUpdate(*entry);
-        }
+    for (UpdateEntry* entry : std::vector<UpdateEntry*>(state->updates)) {
+        cancelUpdate(*entry);
     }
     sweep();
 }

@@ -90,10 +90,14 @@ private:
     void cancelUpdate(UpdateEntry& entry);
     void sweep();
     void runMainThreadQueue();
+    // The target's live timers (a copy: cancelling changes the list).
+    std::vector<Timer*> timersOf(const void* target) const;
 
     std::unordered_map<const void*, std::shared_ptr<TargetState>> targets_;
     std::vector<std::shared_ptr<Timer>> timers_;
     std::vector<std::shared_ptr<UpdateEntry>> updates_;
+    std::size_t cancelledTimers_ = 0;
+    std::size_t cancelledUpdates_ = 0;
     bool updating_ = false;
     bool needsSweep_ = false;
     float timeScale_ = 1.0f;

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/files/PropertyList.h"
+#include "engine/files/SearchDirectoryCache.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,13 +36,16 @@ std::string defaultWritablePath()
 
 } // namespace
 
-FileUtils::FileUtils()
+FileUtils::FileUtils() : listings_(std::make_unique<SearchDirectoryCache>())
 {
     std::error_code ec;
     auto cwd = std::filesystem::current_path(ec);
     root_ = ec ? std::string("./") : withSlash(cwd.string());
     writablePath_ = defaultWritablePath();
+    resolved_ = resolvedSearchPaths();
 }
+
+FileUtils::~FileUtils() = default;
 
 std::string FileUtils::withSlash(std::string directory)
 {
@@ -60,6 +64,8 @@ void FileUtils::setResourceRoot(const std::string& directory)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     root_ = withSlash(directory);
+    resolved_ = resolvedSearchPaths();
+    listings_->clear();
 }
 
 std::string FileUtils::getResourceRoot() const
@@ -83,6 +89,8 @@ void FileUtils::addSearchPath(const std::string& path)
         }
     }
     searchPaths_.push_back(path);
+    resolved_ = resolvedSearchPaths();
+    listings_->clear();
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths)
@@ -92,11 +100,18 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths)
     for (const auto& path : paths) {
         searchPaths_.push_back(path);
     }
+    resolved_ = resolvedSearchPaths();
+    listings_->clear();
 }
 
 std::vector<std::string> FileUtils::getSearchPaths() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
+    return resolved_;
+}
+
+std::vector<std::string> FileUtils::resolvedSearchPaths() const
+{
     std::vector<std::string> result{root_};
     for (const auto& path : searchPaths_) {
         std::string resolved = resolveSearchPath(path);
@@ -115,13 +130,8 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const
     if (isAbsolutePath(filename)) {
         return isRegularFile(filename) ? filename : std::string();
     }
-    for (const auto& directory : getSearchPaths()) {
-        std::string candidate = directory + filename;
-        if (isRegularFile(candidate)) {
-            return candidate;
-        }
-    }
-    return std::string();
+    std::lock_guard<std::mutex> lock(mutex_);
+    return listings_->find(resolved_, filename);
 }
 
 bool FileUtils::isFileExist(const std::string& filename) const

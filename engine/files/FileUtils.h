@@ -3,6 +3,8 @@
 #include "engine/base/Singleton.h"
 #include "engine/files/Value.h"
 
+#include <memory>
+
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -72,6 +74,8 @@ public:
     ValueMap getValueMapFromFile(const std::string& filename) const;
     bool writeValueMapToFile(const ValueMap& map, const std::string& path) const;
 
+    ~FileUtils();
+
 private:
     friend class Singleton<FileUtils>;
     FileUtils();
@@ -79,9 +83,15 @@ private:
     static std::string withSlash(std::string directory);
     std::string resolveSearchPath(const std::string& path) const;
 
+    // The root and the appended paths resolved, as getSearchPaths gives them.
+    std::vector<std::string> resolvedSearchPaths() const;
+
     mutable std::mutex mutex_;
     std::string root_;
     std::vector<std::string> searchPaths_;
+    // Listings of the search directories; changed with them, under mutex_.
+    std::vector<std::string> resolved_;
+    std::unique_ptr<class SearchDirectoryCache> listings_;
     std::string writablePath_;
 };
 

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -23,6 +24,17 @@ size_t appendEscaped(std::string& out, const std::string& text)
     const size_t n = text.size();
     size_t i = 0;
     while (i < n) {
+        // Most text is plain: copy a run of it at once.
+        size_t run = i;
+        while (run < n && s[run] >= 0x20 && s[run] < 0x80 && s[run] != '&' && s[run] != '<' && s[run] != '>'
+               && s[run] != '"' && s[run] != '\'') {
+            ++run;
+        }
+        if (run > i) {
+            out.append(text, i, run - i);
+            i = run;
+            continue;
+        }
         unsigned char c = s[i];
         if (c < 0x80) {
             switch (c) {
@@ -98,27 +110,28 @@ public:
         if (depth > PropertyList::kMaxDepth) {
             return false;
         }
-        std::vector<const std::string*> keys;
-        keys.reserve(map.size());
-        for (const auto& [key, value] : map) {
-            if (!value.isNull()) {
-                keys.push_back(&key);
+        std::vector<const ValueMap::value_type*> entries;
+        entries.reserve(map.size());
+        for (const auto& entry : map) {
+            if (!entry.second.isNull()) {
+                entries.push_back(&entry);
             }
         }
-        if (keys.empty()) {
+        if (entries.empty()) {
             indent(depth);
             out_ += "<dict/>\n";
             return true;
         }
-        std::sort(keys.begin(), keys.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
+        std::sort(entries.begin(), entries.end(),
+                  [](const ValueMap::value_type* a, const ValueMap::value_type* b) { return a->first < b->first; });
         indent(depth);
         out_ += "<dict>\n";
-        for (const std::string* key : keys) {
+        for (const ValueMap::value_type* entry : entries) {
             indent(depth + 1);
             out_ += "<key>";
-            replaced_ += appendEscaped(out_, *key);
+            replaced_ += appendEscaped(out_, entry->first);
             out_ += "</key>\n";
-            if (!writeValue(map.at(*key), depth + 1)) {
+            if (!writeValue(entry->second, depth + 1)) {
                 return false;
             }
         }
@@ -136,7 +149,12 @@ private:
         case Value::Type::Null: return true;
         case Value::Type::Map: return writeMap(value.asValueMap(), depth);
         case Value::Type::Vector: return writeVector(value.asValueVector(), depth);
-        case Value::Type::Integer: element(depth, "integer", value.asString()); return true;
+        case Value::Type::Integer: {
+            char digits[16];
+            const auto end = std::to_chars(digits, digits + sizeof digits, value.asInt()).ptr;
+            element(depth, "integer", std::string_view(digits, static_cast<size_t>(end - digits)));
+            return true;
+        }
         case Value::Type::Double: element(depth, "real", realText(value.asDouble())); return true;
         case Value::Type::Boolean:
             indent(depth);
@@ -187,7 +205,7 @@ private:
         return std::string(buf, result.ptr);
     }
 
-    void element(int depth, const char* name, const std::string& text)
+    void element(int depth, const char* name, std::string_view text)
     {
         indent(depth);
         out_ += '<';

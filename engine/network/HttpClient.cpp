@@ -8,6 +8,10 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <cctype>
+#include <string_view>
 #include <memory>
 
 namespace engine {
@@ -18,6 +22,33 @@ size_t appendBytes(char* data, size_t size, size_t count, void* target)
     auto* bytes = static_cast<std::vector<char>*>(target);
     bytes->insert(bytes->end(), data, data + size * count);
     return size * count;
+}
+
+// The body up to a limit; a reply past it ends the transfer (a short count
+// makes libcurl fail it) before another byte is kept.
+struct BoundedBody {
+    std::vector<char>* bytes;
+    uint64_t limit;
+    bool exceeded = false;
+};
+
+size_t appendBounded(char* data, size_t size, size_t count, void* target)
+{
+    auto* body = static_cast<BoundedBody*>(target);
+    const size_t length = size * count;
+    if (length > body->limit - std::min<uint64_t>(body->limit, body->bytes->size())) {
+        body->exceeded = true;
+        return 0;
+    }
+    return appendBytes(data, size, count, body->bytes);
+}
+
+bool isHttps(const std::string& url)
+{
+    constexpr std::string_view scheme = "https://";
+    return url.size() >= scheme.size()
+        && std::equal(scheme.begin(), scheme.end(), url.begin(),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
 // Aborts a running transfer when the client shuts down.
@@ -113,6 +144,18 @@ int HttpClient::getTimeoutForRead() const
     return settings_.readTimeout;
 }
 
+void HttpClient::setMaxResponseSize(uint64_t bytes)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    settings_.maxResponseSize = bytes;
+}
+
+uint64_t HttpClient::getMaxResponseSize() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return settings_.maxResponseSize;
+}
+
 void HttpClient::setSSLCaFile(const std::string& path)
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -179,9 +222,9 @@ HttpResponse HttpClient::perform(const HttpRequest& request, const Settings& set
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(c, CURLOPT_URL, request.getUrl().c_str());
-    // Only the web's schemes, also after a redirect.
+    // Only the web's schemes, also after a redirect; what started encrypted stays so.
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, isHttps(request.getUrl()) ? "https" : "http,https");
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
@@ -199,8 +242,12 @@ HttpResponse HttpClient::perform(const HttpRequest& request, const Settings& set
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, checkAbort);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &stopping_);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, appendBytes);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &response.responseData());
+    const uint64_t limit = request.getMaxResponseSize() > 0 ? request.getMaxResponseSize() : settings.maxResponseSize;
+    BoundedBody sink{&response.responseData(), limit};
+    // A declared length past the limit fails before the body starts.
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min<uint64_t>(limit, std::numeric_limits<int64_t>::max())));
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, appendBounded);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, appendBytes);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &response.responseHeader());
 
@@ -229,6 +276,11 @@ HttpResponse HttpClient::perform(const HttpRequest& request, const Settings& set
     long code = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &code);
     response.setResponseCode(code);
+    if (result == CURLE_FILESIZE_EXCEEDED || sink.exceeded) {
+        response.responseData().clear();
+        response.responseData().shrink_to_fit();
+        std::snprintf(error, sizeof error, "the reply is longer than %llu bytes", static_cast<unsigned long long>(limit));
+    }
     if (result != CURLE_OK) {
         response.setErrorBuffer(error[0] != '\0' ? error : curl_easy_strerror(result));
         if (!stopping_) {

@@ -17,7 +17,7 @@ namespace engine {
 
 // Asynchronous HTTP and HTTPS with libcurl on one worker thread; requests run
 // one after another in the order sent. TLS peer and host verification are
-// always on. Each request's callback runs on the engine's main thread through
+// always on, and an https request is redirected only to https. Each request's callback runs on the engine's main thread through
 // the scheduler's main-thread queue, so nothing is delivered while the frame
 // loop is stopped.
 class HttpClient : public Singleton<HttpClient> {
@@ -39,6 +39,12 @@ public:
     [[nodiscard]] int getTimeoutForConnect() const;
     void setTimeoutForRead(int seconds);
     [[nodiscard]] int getTimeoutForRead() const;
+
+    // The most body bytes a request without its own limit takes; a longer reply
+    // fails the request (no body, an error text) instead of filling memory.
+    static constexpr uint64_t kDefaultMaxResponseSize = uint64_t(16) << 20;
+    void setMaxResponseSize(uint64_t bytes);
+    [[nodiscard]] uint64_t getMaxResponseSize() const;
 
     // A PEM file of certificates to trust instead of the system's; "" for the
     // system's. Verification is never switched off.
@@ -63,6 +69,7 @@ private:
         std::string caFile;
         int connectTimeout = 30;
         int readTimeout = 60;
+        uint64_t maxResponseSize = kDefaultMaxResponseSize;
     };
 
     void workerLoop();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ public:
     [[nodiscard]] const std::string& getTag() const { return tag_; }
     void setResponseCallback(Callback callback) { callback_ = std::move(callback); }
     [[nodiscard]] const Callback& getResponseCallback() const { return callback_; }
+    // The most body bytes taken before the request fails; 0 for the client's setting.
+    void setMaxResponseSize(uint64_t bytes) { maxResponseSize_ = bytes; }
+    [[nodiscard]] uint64_t getMaxResponseSize() const { return maxResponseSize_; }
 
 private:
     Type type_ = Type::Get;
@@ -38,6 +42,7 @@ private:
     std::vector<char> body_;
     std::string tag_;
     Callback callback_;
+    uint64_t maxResponseSize_ = 0;
 };
 
 } // namespace engine

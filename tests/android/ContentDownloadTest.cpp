@@ -317,6 +317,22 @@ TEST_F(ContentDownloadTest, AnArchiveMustHaveTheListedSize)
     }
 }
 
+// The file list, not the server, decides how much a download holds in memory: a
+// reply far past the listed size is cut off and nothing of it is stored.
+TEST_F(ContentDownloadTest, AReplyFarPastTheListedSizeIsCutOff)
+{
+    const std::string bytes(ContentDownloader::kResponseMargin + 1000, 'q');
+    useServer("pack.zip", bytes, wholeFile(bytes), 300);
+    fs::create_directories(folder());
+    std::ofstream(folder() + "pack.zip") << "previous";
+    manager().startDownload(std::string("pack.zip"));
+    ASSERT_TRUE(waitForEvents(1));
+    settle();
+    EXPECT_EQ(screen.events, Names{"state 0"});
+    EXPECT_EQ(readFile(folder() + "pack.zip"), "previous");
+    EXPECT_FALSE(hasFile("pack.zip.part"));
+}
+
 TEST_F(ContentDownloadTest, CancelGivesTheCancelNoticeAndTheLateReplyIsIgnored)
 {
     useServer("pack.zip", std::string(50, 'c'), [](const httplib::Request&, httplib::Response& res) {

@@ -267,6 +267,26 @@ TEST_P(ResourceLookupTest, ANewlyDownloadedOrReplacedPackIsSeenAtTheNextCall)
     EXPECT_EQ(read("new.png", Util::SEARCH_ALL), "<null>");
 }
 
+// As the downloader stores a pack: written beside its name, then renamed over it.
+// Answers kept between lookups must not outlive the change.
+TEST_P(ResourceLookupTest, APackStoredLaterByRenameIsFoundAtOnce)
+{
+    pack("chara_a1.zip", ZipPackBuilder().add("old.png", "kept"));
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(read("late.png", Util::SEARCH_CHARA), "<null>");
+        EXPECT_EQ(read("old.png", Util::SEARCH_CHARA), "kept");
+    }
+    ASSERT_TRUE(ZipPackBuilder().add("late.png", "arrived").write(download + "chara_a2.zip.part"));
+    EXPECT_EQ(read("late.png", Util::SEARCH_CHARA), "<null>");
+    std::filesystem::rename(download + "chara_a2.zip.part", download + "chara_a2.zip");
+    EXPECT_EQ(read("late.png", Util::SEARCH_ALL), "arrived");
+    EXPECT_TRUE(Util::searchFileExist(info, Util::SEARCH_CHARA, "late.png", nullptr, nullptr));
+    ASSERT_TRUE(ZipPackBuilder().add("late.png", "newer").add("old.png", "replaced").write(download + "x.part"));
+    std::filesystem::rename(download + "x.part", download + "chara_a1.zip");
+    EXPECT_EQ(read("late.png", Util::SEARCH_CHARA), "newer");
+    EXPECT_EQ(read("old.png", Util::SEARCH_CHARA), "replaced");
+}
+
 INSTANTIATE_TEST_SUITE_P(CacheOffAndOn, ResourceLookupTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& param) { return param.param ? "Cached" : "Uncached"; });
 

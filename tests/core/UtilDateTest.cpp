@@ -211,4 +211,39 @@ TEST_F(UtilDateTest, SetFormatClampsHugeNumbersWithoutThrowing)
     EXPECT_TRUE(date.setFormat("2024/1/1/-2147483648/2147483647/0", "/"));
 }
 
+// Stored text may carry any year; past the four-digit years the date stays as it was.
+TEST_F(UtilDateTest, DatesOutsideTheYearRangeLeaveTheDate)
+{
+    const Util::Date before = makeDate(2020, 1, 2, 3, 4, 5, 4);
+    struct Case {
+        const char* text;
+        Util::Date expected;
+    };
+    const Case cases[] = {
+        {"2147483647/12/31/23/59/59", before},
+        {"-2147483648/1/1", before},
+        {"10000/1/1", before},
+        {"0/6/1", before},
+        {"9999/12/31/23/59/60", before},
+        {"1/1/1/-1/0/0", before},
+        {"2024/1000000000/1", before},
+        {"2024/1/1/1/2147483647/0", before},
+        {"9999/12/31/23/59/59", makeDate(9999, 12, 31, 23, 59, 59, 5)},
+        {"1/1/1", makeDate(1, 1, 1, 0, 0, 0, 1)},
+        {"2024/13/1", makeDate(2025, 1, 1, 0, 0, 0, 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Util::Date date = before;
+        EXPECT_TRUE(date.setFormat(c.text, "/"));
+        EXPECT_EQ(date, c.expected);
+    }
+
+    Util::Date date = before;
+    date.setDate(static_cast<double>(tokyoSeconds(9999, 12, 31, 23, 59, 59)) + 1);
+    EXPECT_EQ(date, before);
+    date.setDate(static_cast<double>(tokyoSeconds(2147483647 - 1900, 1, 1)));
+    EXPECT_EQ(date, before);
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/ZipReader.h"
 
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ZipPackBuilder.h"
 
@@ -8,7 +9,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -30,6 +33,38 @@ std::string readEntry(const std::string& zip, const std::string& name, int64_t* 
         *size = length;
     }
     return text;
+}
+
+void putLe32(std::string& bytes, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i) {
+        bytes[at + static_cast<size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xff);
+    }
+}
+
+// Rewrites the size an entry declares for its inflated bytes, in its local header
+// and in the directory alike, as a forged archive would.
+bool forgeClaimedSize(const std::string& zip, const std::string& entryName, uint32_t claimed)
+{
+    std::string bytes;
+    {
+        std::ifstream in(zip, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    int patched = 0;
+    // Local header: signature, name at 30, size at 22. Directory record: name at 46, size at 24.
+    const std::pair<std::string, std::pair<size_t, size_t>> kinds[] = {
+        {std::string("PK\x03\x04", 4), {30, 22}}, {std::string("PK\x01\x02", 4), {46, 24}}};
+    for (const auto& [signature, offsets] : kinds) {
+        for (size_t at = bytes.find(signature); at != std::string::npos; at = bytes.find(signature, at + 1)) {
+            if (bytes.compare(at + offsets.first, entryName.size(), entryName) == 0) {
+                putLe32(bytes, at + offsets.second, claimed);
+                ++patched;
+            }
+        }
+    }
+    std::ofstream(zip, std::ios::binary | std::ios::trunc) << bytes;
+    return patched == 2;
 }
 
 // Every case runs with the directory cache off and on: answers must not differ.
@@ -154,6 +189,62 @@ TEST_P(ZipReaderTest, AReplacedArchiveIsSeenAtTheNextCall)
     std::filesystem::remove(zip);
     EXPECT_FALSE(ZipReader::contains(zip, "v.ogg"));
     EXPECT_EQ(readEntry(zip, "v.ogg"), "<null>");
+}
+
+// The sizes an entry declares come from the download: neither may decide an
+// allocation. A refused entry is absent, so a later pack holding the name answers.
+TEST_P(ZipReaderTest, EntriesDeclaringImplausibleSizesAreRefusedAndSkipped)
+{
+    const uint64_t limit = ZipReader::getMaxEntrySize();
+    EXPECT_EQ(limit, uint64_t(256) << 20);
+    const std::string zeros(2 << 20, '\0');
+    std::string noise(4000, '\0');
+    for (size_t i = 0; i < noise.size(); ++i) {
+        noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+    }
+    ASSERT_TRUE(ZipPackBuilder().add("zeros.bin", zeros).add("face.png", "F").add("noise.ogg", noise)
+                    .add("short.ogg", noise).add("long.ogg", noise).write(path("forged.zip")));
+    // 235 bytes claiming 3.3 GB; a few kB claiming far more than deflate can make
+    // of them; a plausible claim longer or shorter than what the entry holds.
+    ASSERT_TRUE(forgeClaimedSize(path("forged.zip"), "face.png", 3300000000u));
+    ASSERT_TRUE(forgeClaimedSize(path("forged.zip"), "noise.ogg", 100u << 20));
+    ASSERT_TRUE(forgeClaimedSize(path("forged.zip"), "long.ogg", 8000));
+    ASSERT_TRUE(forgeClaimedSize(path("forged.zip"), "short.ogg", 3000));
+    ASSERT_TRUE(ZipPackBuilder().add("face.png", "fallback").add("zeros.bin", "small").write(path("later.zip")));
+
+    struct Case {
+        const char* name;
+        uint64_t limit;
+        bool listed;      // counted as present
+        std::string read; // what a read gives
+    };
+    const Case cases[] = {
+        {"zeros.bin", limit, true, zeros},
+        // A real entry beyond the limit (the 768 MiB one, scaled down).
+        {"zeros.bin", 1 << 20, false, "<null>"},
+        {"face.png", limit, false, "<null>"},
+        {"noise.ogg", limit, false, "<null>"},
+        {"long.ogg", limit, true, "<null>"},
+        {"short.ogg", limit, true, "<null>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " limit " + std::to_string(c.limit));
+        ZipReader::setMaxEntrySize(c.limit);
+        test_support::LogCapture log;
+        EXPECT_EQ(ZipReader::contains(path("forged.zip"), c.name), c.listed);
+        EXPECT_EQ(readEntry(path("forged.zip"), c.name), c.read);
+        EXPECT_EQ(log.contains(std::string("refused entry ") + c.name), !c.listed);
+
+        // The lookup goes on to the later pack as for a missing entry.
+        size_t pathIndex = 9;
+        const bool found = ZipReader::findFirst({path("forged.zip"), path("later.zip")}, {c.name}, nullptr, &pathIndex);
+        const bool laterHolds = std::strcmp(c.name, "face.png") == 0 || std::strcmp(c.name, "zeros.bin") == 0;
+        EXPECT_EQ(found, c.listed || laterHolds);
+        if (found) {
+            EXPECT_EQ(pathIndex, c.listed ? 0u : 1u);
+        }
+    }
+    ZipReader::setMaxEntrySize(limit);
 }
 
 INSTANTIATE_TEST_SUITE_P(CacheOffAndOn, ZipReaderTest, ::testing::Values(false, true),

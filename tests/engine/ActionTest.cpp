@@ -1,3 +1,4 @@
+#include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scene.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -42,6 +44,39 @@ TEST_F(ActionTest, SequenceOfMoveDelayAndCallKeepsItsTiming)
     EXPECT_EQ(calls, 1);
     EXPECT_NEAR(calledAt, 0.75, 1.0 / 60.0 + 1e-6);
     EXPECT_EQ(node_->getNumberOfRunningActions(), 0u);
+}
+
+// Removing everything must reach every target, and later targets must keep
+// running when earlier ones lose their actions.
+TEST_F(ActionTest, RemovingActionsReachesEveryTargetInAnyOrder)
+{
+    ActionManager* manager = Director::getInstance()->getActionManager();
+    std::vector<Node*> nodes{node_};
+    for (int i = 0; i < 6; ++i) {
+        nodes.push_back(addNode());
+    }
+    auto runAll = [&] {
+        for (Node* node : nodes) {
+            node->runAction(RepeatForever::create(MoveBy::create(1.0f, {60, 0})));
+        }
+    };
+    runAll();
+    for (std::size_t i = 0; i < nodes.size(); i += 2) {
+        nodes[i]->stopAllActions();
+    }
+    const float before = nodes[1]->getPositionX();
+    harness().stepSeconds(0.5);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        EXPECT_EQ(nodes[i]->getNumberOfRunningActions(), i % 2 == 0 ? 0u : 1u) << i;
+    }
+    EXPECT_NEAR(nodes[1]->getPositionX() - before, 30.0f, 0.5f);
+
+    runAll();
+    manager->removeAllActions();
+    EXPECT_EQ(manager->getNumberOfRunningActions(), 0u);
+    for (Node* node : nodes) {
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    }
 }
 
 TEST_F(ActionTest, SpawnRunsAllPartsTogether)

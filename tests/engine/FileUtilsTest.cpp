@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -48,6 +49,46 @@ TEST_F(FileUtilsTest, ReleasedWithTheOtherSingletonsAndByItsOwnDestroy)
     FileUtils::destroyInstance();
     EXPECT_FALSE(SingletonRegistry::isRegistered("FileUtils"));
     FileUtils::destroyInstance(); // twice is harmless
+}
+
+// The search directories' listings are kept between lookups; whatever happens to
+// the files afterwards, by any means, the next lookup must answer as a fresh walk.
+TEST_F(FileUtilsTest, LookupsSeeEveryLaterChangeOfTheSearchDirectories)
+{
+    namespace fs = std::filesystem;
+    fu->setSearchPaths({"image/", "json/", "later/deep/"});
+    put(root + "json/a.json", "json");
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::string expected; // where "a.json" is found, relative to the root; "" for nowhere
+    };
+    const Step steps[] = {
+        {"first walk", [] {}, "json/a.json"},
+        {"an earlier directory gains it", [&] { put(root + "image/a.json", "image"); }, "image/a.json"},
+        {"removed there again", [&] { fs::remove(root + "image/a.json"); }, "json/a.json"},
+        {"renamed away", [&] { fs::rename(root + "json/a.json", root + "json/b.json"); }, ""},
+        {"a missing directory appears with it",
+         [&] {
+             fs::create_directories(root + "later/deep");
+             put(root + "later/deep/a.json", "late");
+         },
+         "later/deep/a.json"},
+        {"renamed back", [&] { fs::rename(root + "json/b.json", root + "json/a.json"); }, "json/a.json"},
+        {"a folder takes the name first", [&] { fs::create_directories(root + "image/a.json"); }, "json/a.json"},
+        {"the directory itself moves", [&] { fs::rename(root + "json", root + "json_old"); }, "later/deep/a.json"},
+        {"a link in an earlier directory", [&] { fs::create_symlink(root + "json_old/a.json", root + "image/a2.json"); },
+         "later/deep/a.json"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(fu->fullPathForFilename("a.json"), step.expected.empty() ? "" : root + step.expected);
+    }
+    // A link answers by its target, which may change where no directory watch sees it.
+    EXPECT_EQ(fu->fullPathForFilename("a2.json"), root + "image/a2.json");
+    fs::remove(root + "json_old/a.json");
+    EXPECT_EQ(fu->fullPathForFilename("a2.json"), "");
 }
 
 TEST_F(FileUtilsTest, SearchPathsComeAfterTheRootInOrderAndFirstHitWins)

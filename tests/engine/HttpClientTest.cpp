@@ -168,6 +168,96 @@ TEST_F(HttpClientTest, UntrustedCertificateFailsAndTheSameServerTrustedSucceeds)
     EXPECT_EQ(text(trusted->getResponseData()), "<p>news</p>");
 }
 
+// A redirect must not take an encrypted request onto plain http, where anyone on
+// the way could answer it.
+TEST_F(HttpClientTest, HttpsFollowsRedirectsOnlyToHttps)
+{
+    LoopbackServer plain;
+    plain.get("/news", 200, "plain news");
+    plain.handleGet("/to-plain", [&plain](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(plain.url("/news"));
+    });
+    ASSERT_TRUE(plain.start());
+    LoopbackServer secure(LoopbackServer::Scheme::Https, temp_.path());
+    secure.get("/news", 200, "secure news");
+    secure.handleGet("/to-plain", [&plain](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(plain.url("/news"));
+    });
+    secure.handleGet("/to-secure", [&secure](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(secure.url("/news"));
+    });
+    ASSERT_TRUE(secure.start());
+    HttpClient::getInstance()->setSSLCaFile(secure.certificatePath());
+
+    struct Case {
+        std::string url;
+        std::string body; // "" for a failed request
+    };
+    const Case cases[] = {
+        {secure.url("/to-plain"), ""},
+        {"HTTPS" + secure.url("/to-plain").substr(5), ""},
+        {secure.url("/to-secure"), "secure news"},
+        {plain.url("/to-plain"), "plain news"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        auto response = get(c.url);
+        ASSERT_TRUE(response.has_value());
+        EXPECT_EQ(response->isSucceed(), !c.body.empty()) << response->getErrorBuffer();
+        EXPECT_EQ(text(response->getResponseData()), c.body);
+    }
+    EXPECT_EQ(plain.hits("/news"), 1) << "only the plain request reached the plain server";
+}
+
+// The body is held in memory: past the request's limit (or the client's) the
+// request fails without it, whether or not the length was announced.
+TEST_F(HttpClientTest, RepliesPastTheLimitFailWithoutTheirBody)
+{
+    const std::string body(100000, 'b');
+    LoopbackServer server;
+    server.get("/sized", 200, body, "text/plain");
+    server.handleGet("/streamed", [body](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/plain", [body](size_t, httplib::DataSink& sink) {
+            for (size_t at = 0; at < body.size(); at += 10000) {
+                sink.write(body.data() + at, 10000);
+            }
+            sink.done();
+            return true;
+        });
+    });
+    ASSERT_TRUE(server.start());
+    EXPECT_EQ(HttpClient::getInstance()->getMaxResponseSize(), uint64_t(16) << 20);
+
+    struct Case {
+        uint64_t clientLimit;
+        uint64_t requestLimit; // 0: the client's
+        bool succeeds;
+    };
+    const Case cases[] = {
+        {HttpClient::kDefaultMaxResponseSize, 0, true},
+        {body.size(), 0, true},
+        {body.size() - 1, 0, false},
+        {1000, body.size(), true},
+        {HttpClient::kDefaultMaxResponseSize, 99999, false},
+        {HttpClient::kDefaultMaxResponseSize, 15000, false},
+    };
+    for (const char* path : {"/sized", "/streamed"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(path) + " " + std::to_string(c.clientLimit) + "/" + std::to_string(c.requestLimit));
+            HttpClient::getInstance()->setMaxResponseSize(c.clientLimit);
+            HttpRequest request;
+            request.setUrl(server.url(path));
+            request.setMaxResponseSize(c.requestLimit);
+            auto response = fetch(std::move(request));
+            ASSERT_TRUE(response.has_value());
+            EXPECT_EQ(response->isSucceed(), c.succeeds);
+            EXPECT_EQ(response->getResponseData().size(), c.succeeds ? body.size() : 0u);
+            EXPECT_EQ(response->getErrorBuffer().find("longer than") != std::string::npos, !c.succeeds)
+                << response->getErrorBuffer();
+        }
+    }
+}
+
 TEST_F(HttpClientTest, CookiesAreKeptInTheWritableDirectory)
 {
     LoopbackServer server;
