@@ -35,22 +35,22 @@ bool BaseEffect::init()
 
 void BaseEffect::stop()
 {
-    _animating = false;
+    animating_ = false;
 }
 
 void BaseEffect::finish()
 {
-    _animating = false;
-    if (_finishedCallback) {
+    animating_ = false;
+    if (finishedCallback_) {
         // The callback may remove the effect from its parent.
         const engine::RefPtr<BaseEffect> keep(this);
-        _finishedCallback(this);
+        finishedCallback_(this);
     }
 }
 
 bool BaseEffect::isAnimating() const
 {
-    return _animating;
+    return animating_;
 }
 
 bool BaseFallEffect::init()
@@ -79,21 +79,21 @@ bool BaseFallEffect::initPicture(const std::string& listKey, int scaleLo, int sc
     }
     const int index = Util::getRandom(static_cast<int>(list->size()) - 1);
     picojson::object& element = (*list)[static_cast<size_t>(index)].get<picojson::object>();
-    _picture = SpriteEx::createFromSettingJsonKeyScale(element);
-    if (_picture == nullptr) {
+    picture_ = SpriteEx::createFromSettingJsonKeyScale(element);
+    if (picture_ == nullptr) {
         return false;
     }
-    _picture->setPosition(0.0f, 0.0f);
+    picture_->setPosition(0.0f, 0.0f);
     const float scale = static_cast<float>(Util::getRandom(scaleLo, scaleHi)) / 100.0f;
-    const engine::Size layout = _picture->layoutRect.size;
-    (void)_picture->updateSize(engine::Size(std::floor(layout.width * scale), std::floor(layout.height * scale)));
+    const engine::Size layout = picture_->layoutRect.size;
+    (void)picture_->updateSize(engine::Size(std::floor(layout.width * scale), std::floor(layout.height * scale)));
     drawMotion();
-    _picture->setOpacity(static_cast<uint8_t>(static_cast<float>(Util::getRandom(30, 80)) / 100.0f * 255.0f));
+    picture_->setOpacity(static_cast<uint8_t>(static_cast<float>(Util::getRandom(30, 80)) / 100.0f * 255.0f));
     if (mayMirror && Util::getRandom(1) != 0) {
-        _picture->setFlippedX(true);
+        picture_->setFlippedX(true);
     }
-    addChild(_picture);
-    setContentSize(_picture->layoutRect.size);
+    addChild(picture_);
+    setContentSize(picture_->layoutRect.size);
     return true;
 }
 
@@ -102,30 +102,30 @@ void BaseFallEffect::drawDrift()
     const double direction = radians(Util::getRandom(60, 120));
     const double speedX = Util::getRandom(80, 300) / 100.0;
     const double speedY = Util::getRandom(80, 300) / 100.0;
-    _velocity = engine::Vec2(static_cast<float>(speedX * std::cos(direction)),
+    velocity_ = engine::Vec2(static_cast<float>(speedX * std::cos(direction)),
                              static_cast<float>(speedY * std::sin(direction)));
-    _rotationStep = static_cast<float>(Util::getRandom(-80, 80)) / 100.0f;
+    rotationStep_ = static_cast<float>(Util::getRandom(-80, 80)) / 100.0f;
 }
 
 void BaseFallEffect::beginFalling(const FinishedCallback& onFinished)
 {
-    _finishedCallback = onFinished;
-    _animating = true;
+    finishedCallback_ = onFinished;
+    animating_ = true;
 }
 
 bool BaseFallEffect::step(bool nudge)
 {
-    if (!_animating) {
+    if (!animating_) {
         return false;
     }
-    float x = getPositionX() + _velocity.x;
-    const float y = getPositionY() - _velocity.y;
+    float x = getPositionX() + velocity_.x;
+    const float y = getPositionY() - velocity_.y;
     if (nudge && Util::getRandom(9) == 0) {
-        x += _velocity.x >= 0.0f ? -0.1f : 0.1f;
+        x += velocity_.x >= 0.0f ? -0.1f : 0.1f;
     }
     setPosition(x, y);
-    if (_picture != nullptr) {
-        _picture->setRotation(_picture->getRotation() + _rotationStep);
+    if (picture_ != nullptr) {
+        picture_->setRotation(picture_->getRotation() + rotationStep_);
     }
     if (y + getContentSize().height / 2.0f < 0.0f) {
         finish();

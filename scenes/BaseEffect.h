@@ -26,8 +26,8 @@ protected:
     // Marks the effect idle and reports it.
     void finish();
 
-    FinishedCallback _finishedCallback;
-    bool _animating = false;
+    FinishedCallback finishedCallback_;
+    bool animating_ = false;
 };
 
 // A picture that drifts down the screen, moved one step per tick of its manager's
@@ -38,7 +38,7 @@ public:
     bool init() override;
     // One tick; false once the picture has left the screen (or was not animating).
     virtual bool update() = 0;
-    [[nodiscard]] const engine::Vec2& getVelocity() const { return _velocity; }
+    [[nodiscard]] const engine::Vec2& getVelocity() const { return velocity_; }
 
     // Puts every picture of the "effect" list in the texture cache.
     static void addCaches(const std::string& listKey);
@@ -59,7 +59,7 @@ protected:
     // turns the picture and finishes the effect once it is wholly below the screen.
     bool step(bool nudge);
 
-    engine::Vec2 _velocity; // x: rightward, y: downward, design pixels per tick
-    SpriteEx* _picture = nullptr; // a child
-    float _rotationStep = 0.0f;   // degrees per tick
+    engine::Vec2 velocity_; // x: rightward, y: downward, design pixels per tick
+    SpriteEx* picture_ = nullptr; // a child
+    float rotationStep_ = 0.0f;   // degrees per tick
 };

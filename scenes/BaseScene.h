@@ -191,7 +191,7 @@ public:
     bool isAutoSetSkip() const { return autoSetSkip_; }
     bool isLoginBonusDialogOpen() const { return loginBonusDialogOpen_; }
     void setLoginBonusDialogOpen(bool open) { loginBonusDialogOpen_ = open; }
-    bool isAlarmVoicePlaying() const { return _alarmVoicePlaying; }
+    bool isAlarmVoicePlaying() const { return alarmVoicePlaying_; }
 
 protected:
     BaseScene();
@@ -251,8 +251,8 @@ private:
     engine::Label* loadingLabel_ = nullptr; // a child while the doors are closed
     picojson::object* firstManual_ = nullptr; // in the manual table, not owned
     std::string firstFlagKey_;
-    bool _alarmVoicePlaying = false;
+    bool alarmVoicePlaying_ = false;
     // Callbacks that may outlive the screen (voice end, server date) run only while
     // this lives.
-    std::shared_ptr<const bool> _liveness = std::make_shared<const bool>(true);
+    std::shared_ptr<const bool> liveness_ = std::make_shared<const bool>(true);
 };

@@ -178,7 +178,7 @@ void BaseScene::execAlarm(int kind, bool noVoice)
         engine::Log::error("BaseScene", "no alarm notice for kind " + std::to_string(kind));
         return;
     }
-    if (!noVoice && !_alarmVoicePlaying) {
+    if (!noVoice && !alarmVoicePlaying_) {
         playAlarmVoice(kind);
     }
     if (DialogLayer::isShowDialog(kTagAlarmNotice)) {
@@ -211,17 +211,17 @@ void BaseScene::playAlarmVoice(int kind)
 {
     SoundManager* sound = SoundManager::getInstance();
     (void)sound->stopVoice();
-    _alarmVoicePlaying = true;
-    std::weak_ptr<const bool> alive = _liveness;
+    alarmVoicePlaying_ = true;
+    std::weak_ptr<const bool> alive = liveness_;
     const bool started = sound->playVoice(DataManager::getInstance()->nowCharaID, AppNativeAlarm::getAlarmVoice(kind),
                                           [this, alive](int, const std::string&) {
                                               if (!alive.expired()) {
-                                                  _alarmVoicePlaying = false;
+                                                  alarmVoicePlaying_ = false;
                                               }
                                           });
     // Nothing plays, so nothing will end it: a later alarm must speak.
     if (!started) {
-        _alarmVoicePlaying = false;
+        alarmVoicePlaying_ = false;
     }
 }
 
@@ -255,7 +255,7 @@ void BaseScene::clickAlarmNotice(DialogLayer* dialog, int dialogId, int result)
         return;
     }
     (void)SoundManager::getInstance()->stopVoice();
-    _alarmVoicePlaying = false;
+    alarmVoicePlaying_ = false;
     if (result != 0) {
         std::vector<std::string> options;
         if (dialog == nullptr || !dialog->getOptionStrings(&options) || options.empty()) {
@@ -295,7 +295,7 @@ void BaseScene::showSnoozeWaiting(int minutes, const std::string& positive)
 void BaseScene::showAlarmDialog(DialogLayer* dialog, int tag)
 {
     dialog->setTag(tag);
-    std::weak_ptr<const bool> alive = _liveness;
+    std::weak_ptr<const bool> alive = liveness_;
     dialog->setSelector([this, alive](DialogLayer* closed, int dialogId, int result) {
         if (!alive.expired()) {
             clickAlarmNotice(closed, dialogId, result);

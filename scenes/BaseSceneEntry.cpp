@@ -87,7 +87,7 @@ int BaseScene::offerLoginBonus(const Util::Date& date)
         engine::Log::error("BaseScene", "the login-bonus dialog could not be built");
         return -1;
     }
-    std::weak_ptr<const bool> alive = _liveness;
+    std::weak_ptr<const bool> alive = liveness_;
     dialog->setSelector([this, alive, date](DialogLayer*, int, int) {
         if (alive.expired()) {
             return;
@@ -122,7 +122,7 @@ void BaseScene::connectNTP(bool noTutorialAfterFetch)
                 checkFirstTutorial();
             }
         },
-        _liveness);
+        liveness_);
 }
 
 void BaseScene::checkFirstTutorial()

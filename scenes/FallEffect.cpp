@@ -10,7 +10,7 @@
 
 // --- the drifting kinds --------------------------------------------------------------
 
-DriftFallEffect::DriftFallEffect(const char* key, bool mayMirror) : _listKey(key), _mayMirror(mayMirror) {}
+DriftFallEffect::DriftFallEffect(const char* key, bool mayMirror) : listKey_(key), mayMirror_(mayMirror) {}
 
 const char* DriftFallEffect::listKey(int kind)
 {
@@ -21,7 +21,7 @@ const char* DriftFallEffect::listKey(int kind)
 
 bool DriftFallEffect::init()
 {
-    return BaseFallEffect::init() && initPicture(_listKey, 80, 100, _mayMirror, [this] { drawDrift(); });
+    return BaseFallEffect::init() && initPicture(listKey_, 80, 100, mayMirror_, [this] { drawDrift(); });
 }
 
 void DriftFallEffect::start(const FinishedCallback& onFinished)
@@ -43,25 +43,25 @@ bool FallEffect02::init()
     if (!DriftFallEffect::init()) {
         return false;
     }
-    _baseScaleX = _picture->getScaleX();
+    baseScaleX_ = picture_->getScaleX();
     return true;
 }
 
 void FallEffect02::start(const FinishedCallback& onFinished)
 {
-    _phase = 0;
+    phase_ = 0;
     DriftFallEffect::start(onFinished);
 }
 
 bool FallEffect02::update()
 {
-    if (!_animating) {
+    if (!animating_) {
         return false;
     }
-    _phase = (_phase + 1) % 60;
+    phase_ = (phase_ + 1) % 60;
     // A negative width shows the back of the blossom.
-    const double turn = std::sin(static_cast<double>(_phase) * 6.0 * std::numbers::pi / 180.0);
-    _picture->setScaleX(_baseScaleX * static_cast<float>(turn));
+    const double turn = std::sin(static_cast<double>(phase_) * 6.0 * std::numbers::pi / 180.0);
+    picture_->setScaleX(baseScaleX_ * static_cast<float>(turn));
     return step(true);
 }
 
@@ -79,16 +79,16 @@ bool FallEffect05::init()
         // treats snow as drifting right.
         const double speedX = Util::getRandom(80, 150) / 100.0;
         const double speedY = Util::getRandom(80, 150) / 100.0;
-        _velocity = engine::Vec2(static_cast<float>(speedX * std::cos(std::numbers::pi / 2.0)),
+        velocity_ = engine::Vec2(static_cast<float>(speedX * std::cos(std::numbers::pi / 2.0)),
                                  static_cast<float>(speedY));
-        _rotationStep = 0.0f;
+        rotationStep_ = 0.0f;
     };
     if (!BaseFallEffect::init() || !initPicture(DriftFallEffect::listKey(5), 50, 80, true, straightDown)) {
         return false;
     }
     const float height = engine::Director::getInstance()->getVisibleSize().height;
     const float f = static_cast<float>(Util::getRandom(60, 80)) / 100.0f;
-    _fadeLine = static_cast<int>(height - f * height);
+    fadeLine_ = static_cast<int>(height - f * height);
     return true;
 }
 
@@ -99,11 +99,11 @@ void FallEffect05::start(const FinishedCallback& onFinished)
 
 bool FallEffect05::update()
 {
-    if (!_animating) {
+    if (!animating_) {
         return false;
     }
-    if (getPositionY() - _velocity.y < static_cast<float>(_fadeLine)) {
-        _picture->setOpacity(static_cast<uint8_t>(std::max(0, _picture->getOpacity() - 1)));
+    if (getPositionY() - velocity_.y < static_cast<float>(fadeLine_)) {
+        picture_->setOpacity(static_cast<uint8_t>(std::max(0, picture_->getOpacity() - 1)));
     }
     return step(false);
 }

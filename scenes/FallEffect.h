@@ -18,8 +18,8 @@ protected:
     DriftFallEffect(const char* key, bool mayMirror);
 
 private:
-    const char* _listKey;
-    bool _mayMirror;
+    const char* listKey_;
+    bool mayMirror_;
 };
 
 // A drifting kind that is nothing but its list "fall_effect_list0<Kind>".
@@ -52,8 +52,8 @@ protected:
     FallEffect02();
 
 private:
-    float _baseScaleX = 1.0f; // the picture's width after the random scale, as a scale
-    int _phase = 0; // 0-59
+    float baseScaleX_ = 1.0f; // the picture's width after the random scale, as a scale
+    int phase_ = 0; // 0-59
 };
 
 // Snow: straight down, fading out over the lower part of the screen.
@@ -65,12 +65,12 @@ public:
     bool update() override;
     static void addCaches();
 
-    [[nodiscard]] int getFadeLine() const { return _fadeLine; }
+    [[nodiscard]] int getFadeLine() const { return fadeLine_; }
 
 protected:
     friend struct engine::RefAccess;
     FallEffect05() = default;
 
 private:
-    int _fadeLine = 0; // a y in design pixels; below it the picture fades
+    int fadeLine_ = 0; // a y in design pixels; below it the picture fades
 };

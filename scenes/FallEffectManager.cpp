@@ -42,20 +42,20 @@ bool FallEffectManager::init(Type type)
     if (!Layer::init()) {
         return false;
     }
-    _type = type;
+    type_ = type;
     // Summer's pictures are larger and fewer.
-    _shortestInterval = type == 2 ? 500 : 125;
-    _longestInterval = type == 2 ? 1000 : 250;
+    shortestInterval_ = type == 2 ? 500 : 125;
+    longestInterval_ = type == 2 ? 1000 : 250;
     return true;
 }
 
 bool FallEffectManager::start()
 {
-    if (_running) {
+    if (running_) {
         return false;
     }
-    _effects.clear();
-    _running = true;
+    effects_.clear();
+    running_ = true;
     resetTime();
     schedule([this](float dt) { updateTimer(dt); }, 0.01f, kTimerKey);
     return true;
@@ -63,21 +63,21 @@ bool FallEffectManager::start()
 
 void FallEffectManager::resetTime()
 {
-    _elapsed = 0.0f;
-    _nextInterval = static_cast<float>(Util::getRandom(_shortestInterval, _longestInterval)) / 1000.0f;
+    elapsed_ = 0.0f;
+    nextInterval_ = static_cast<float>(Util::getRandom(shortestInterval_, longestInterval_)) / 1000.0f;
 }
 
 void FallEffectManager::updateTimer(float dt)
 {
-    _elapsed += dt;
-    if (_nextInterval <= _elapsed) {
+    elapsed_ += dt;
+    if (nextInterval_ <= elapsed_) {
         occ();
         resetTime();
     }
-    for (auto it = _effects.begin(); it != _effects.end();) {
+    for (auto it = effects_.begin(); it != effects_.end();) {
         BaseFallEffect* effect = *it;
         if (!effect->isAnimating()) {
-            it = _effects.erase(it);
+            it = effects_.erase(it);
             effect->removeFromParent();
             continue;
         }
@@ -88,7 +88,7 @@ void FallEffectManager::updateTimer(float dt)
 
 BaseFallEffect* FallEffectManager::createEffect() const
 {
-    switch (_type) {
+    switch (type_) {
     case 0: return engine::createRef<FallEffect01>();
     case 1: return engine::createRef<FallEffect02>();
     case 2: return engine::createRef<FallEffect03>();
@@ -121,7 +121,7 @@ void FallEffectManager::occ()
             effect->setPosition(m, y);
             effect->start([](engine::Ref*) {});
             addChild(effect);
-            _effects.push_back(effect);
+            effects_.push_back(effect);
             return;
         }
     }

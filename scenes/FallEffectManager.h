@@ -29,12 +29,12 @@ public:
     // Spawns one effect.
     void occ();
 
-    [[nodiscard]] Type getType() const { return _type; }
-    [[nodiscard]] bool isRunning() const { return _running; }
-    [[nodiscard]] int getShortestInterval() const { return _shortestInterval; }
-    [[nodiscard]] int getLongestInterval() const { return _longestInterval; }
-    [[nodiscard]] float getNextInterval() const { return _nextInterval; }
-    [[nodiscard]] const std::list<BaseFallEffect*>& getEffects() const { return _effects; }
+    [[nodiscard]] Type getType() const { return type_; }
+    [[nodiscard]] bool isRunning() const { return running_; }
+    [[nodiscard]] int getShortestInterval() const { return shortestInterval_; }
+    [[nodiscard]] int getLongestInterval() const { return longestInterval_; }
+    [[nodiscard]] float getNextInterval() const { return nextInterval_; }
+    [[nodiscard]] const std::list<BaseFallEffect*>& getEffects() const { return effects_; }
 
 protected:
     friend struct engine::RefAccess;
@@ -44,11 +44,11 @@ private:
     using engine::Layer::init;
     BaseFallEffect* createEffect() const;
 
-    Type _type = Type{0};
-    std::list<BaseFallEffect*> _effects; // children of this layer
-    float _elapsed = 0.0f;
-    float _nextInterval = 0.0f;
-    bool _running = false;
-    int _shortestInterval = 0; // ms
-    int _longestInterval = 0;  // ms
+    Type type_ = Type{0};
+    std::list<BaseFallEffect*> effects_; // children of this layer
+    float elapsed_ = 0.0f;
+    float nextInterval_ = 0.0f;
+    bool running_ = false;
+    int shortestInterval_ = 0; // ms
+    int longestInterval_ = 0;  // ms
 };

@@ -44,7 +44,7 @@ MenuTabbarLayer* MenuTabbarLayer::create(Menu menu, BaseScene* scene, Callback* 
 
 MenuTabbarLayer::~MenuTabbarLayer()
 {
-    _icons.clear();
+    icons_.clear();
 }
 
 bool MenuTabbarLayer::init(Menu menu, BaseScene* scene, Callback* callback, bool ownTab, bool backSound)
@@ -52,10 +52,10 @@ bool MenuTabbarLayer::init(Menu menu, BaseScene* scene, Callback* callback, bool
     if (!Layer::init()) {
         return false;
     }
-    _scene = scene;
-    _callback = callback;
-    _ownTab = ownTab;
-    _backSound = backSound;
+    scene_ = scene;
+    callback_ = callback;
+    ownTab_ = ownTab;
+    backSound_ = backSound;
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     picojson::object& layout =
         *JsonTableManager::getInstance()->getJsonObject(JsonTableManager::LAYOUT_COMMON, "menu_tabbar");
@@ -63,7 +63,7 @@ bool MenuTabbarLayer::init(Menu menu, BaseScene* scene, Callback* callback, bool
     if (tab == nullptr) {
         return false;
     }
-    _icons.clear();
+    icons_.clear();
     const engine::Rect fix = DataManager::getInstance()->getDisplayFixParam(layout);
     const engine::Size size(static_cast<float>(layout["tab_disp_w"].get<double>()) + fix.size.width,
                             static_cast<float>(layout["tab_disp_h"].get<double>()) + fix.size.height);
@@ -92,19 +92,19 @@ bool MenuTabbarLayer::init(Menu menu, BaseScene* scene, Callback* callback, bool
             icon->setPosition(x, y + toggleSize.height / 2.0f);
             icon->setVisible(false);
             addChild(icon, 1);
-            _icons[Menu{kRow[static_cast<size_t>(row)]}] = icon;
+            icons_[Menu{kRow[static_cast<size_t>(row)]}] = icon;
         }
     }
     (void)setMenu(menu, tab);
     addChild(tab);
-    _tab = tab;
+    tab_ = tab;
     updateLayout();
     return true;
 }
 
 bool MenuTabbarLayer::setMenu(Menu menu)
 {
-    return setMenu(menu, _tab);
+    return setMenu(menu, tab_);
 }
 
 bool MenuTabbarLayer::setMenu(Menu menu, TabEx* tab)
@@ -114,20 +114,20 @@ bool MenuTabbarLayer::setMenu(Menu menu, TabEx* tab)
         return false;
     }
     tab->setSelected(row);
-    _menu = menu;
+    menu_ = menu;
     return true;
 }
 
 bool MenuTabbarLayer::cancelTapped()
 {
     const bool selected = setMenu(Menu{1});
-    _locked = false;
+    locked_ = false;
     return selected;
 }
 
 float MenuTabbarLayer::getTabPositionTop() const
 {
-    const TabEx::Toggle* toggle = _tab != nullptr ? _tab->getSelectedToggle() : nullptr;
+    const TabEx::Toggle* toggle = tab_ != nullptr ? tab_->getSelectedToggle() : nullptr;
     if (toggle == nullptr) {
         return 0.0f;
     }
@@ -141,8 +141,8 @@ float MenuTabbarLayer::getTab2DPositionTop() const
 
 void MenuTabbarLayer::setEnabled(bool enabled)
 {
-    if (_tab != nullptr) {
-        _tab->setEnabled(enabled);
+    if (tab_ != nullptr) {
+        tab_->setEnabled(enabled);
     }
 }
 
@@ -151,7 +151,7 @@ void MenuTabbarLayer::updateLayout() {}
 void MenuTabbarLayer::clickTabCallback(engine::Ref* sender)
 {
     auto* tab = dynamic_cast<TabEx*>(sender);
-    if (tab == nullptr || _locked) {
+    if (tab == nullptr || locked_) {
         return;
     }
     const int row = tab->getSelected();
@@ -159,16 +159,16 @@ void MenuTabbarLayer::clickTabCallback(engine::Ref* sender)
         return;
     }
     const Menu tapped{kRow[static_cast<size_t>(row)]};
-    if (_ownTab && tapped == _menu) {
+    if (ownTab_ && tapped == menu_) {
         (void)SoundManager::getInstance()->playSE(SoundManager::SE_CANCEL);
         return;
     }
     if (tapped == 0) {
-        if (_callback != nullptr) {
-            _callback->onSelectedMenuTabbar(tapped);
-            _callback->onSelectedMenuTabbarBack();
+        if (callback_ != nullptr) {
+            callback_->onSelectedMenuTabbar(tapped);
+            callback_->onSelectedMenuTabbarBack();
         }
-        if (_backSound) {
+        if (backSound_) {
             (void)SoundManager::getInstance()->playSE(SoundManager::SE_CANCEL);
         }
         return;
@@ -176,20 +176,20 @@ void MenuTabbarLayer::clickTabCallback(engine::Ref* sender)
     const MenuTabbarSceneManager::_tagTarget* target = MenuTabbarSceneManager::getInstance()->getTarget(tapped);
     if (target == nullptr) {
         engine::Log::error("MenuTabbarLayer", "no screen for tab " + std::to_string(static_cast<int>(tapped)));
-        (void)setMenu(_menu, tab);
+        (void)setMenu(menu_, tab);
         return;
     }
     // The function outlives a table change made by the listener.
     const MenuTabbarSceneManager::_tagTarget next = *target;
-    if (_callback != nullptr) {
-        _callback->onSelectedMenuTabbar(tapped);
+    if (callback_ != nullptr) {
+        callback_->onSelectedMenuTabbar(tapped);
     }
-    if (_scene != nullptr) {
-        const bool keepBGM = _scene->getBGMName() == next.topBGMName;
-        const bool toHome = tapped == 1 && _menu != 1;
+    if (scene_ != nullptr) {
+        const bool keepBGM = scene_->getBGMName() == next.topBGMName;
+        const bool toHome = tapped == 1 && menu_ != 1;
         (void)SoundManager::getInstance()->playSE(toHome ? SoundManager::SE_CANCEL : SoundManager::SE_TAB);
-        (void)_scene->changeScene(next.createScene, true, keepBGM);
-        _locked = true;
+        (void)scene_->changeScene(next.createScene, true, keepBGM);
+        locked_ = true;
     }
 }
 
@@ -212,7 +212,7 @@ MenuTabbarLayer* MenuTabbarManager::arrangementTabbar(MenuTabbarLayer::Menu menu
 
 void MenuTabbarManager::updateTabbar()
 {
-    for (const auto& [scene, bar] : _bars.entries()) {
+    for (const auto& [scene, bar] : bars_.entries()) {
         bar->updateLayout();
     }
 }

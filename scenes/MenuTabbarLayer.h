@@ -49,10 +49,10 @@ public:
     void updateLayout();
     void clickTabCallback(engine::Ref* sender);
 
-    [[nodiscard]] TabEx* getTab() const { return _tab; }
-    [[nodiscard]] Menu getMenu() const { return _menu; }
-    [[nodiscard]] bool isLocked() const { return _locked; }
-    [[nodiscard]] const std::map<Menu, SpriteEx*>& getIcons() const { return _icons; }
+    [[nodiscard]] TabEx* getTab() const { return tab_; }
+    [[nodiscard]] Menu getMenu() const { return menu_; }
+    [[nodiscard]] bool isLocked() const { return locked_; }
+    [[nodiscard]] const std::map<Menu, SpriteEx*>& getIcons() const { return icons_; }
 
 protected:
     friend struct engine::RefAccess;
@@ -61,14 +61,14 @@ protected:
 private:
     using engine::Layer::init;
 
-    Callback* _callback = nullptr; // the screen; it owns the bar
-    TabEx* _tab = nullptr;         // a child
-    std::map<Menu, SpriteEx*> _icons; // children
-    Menu _menu = Menu{0};
-    bool _ownTab = false;
-    bool _backSound = false;
-    BaseScene* _scene = nullptr; // the parent
-    bool _locked = false;
+    Callback* callback_ = nullptr; // the screen; it owns the bar
+    TabEx* tab_ = nullptr;         // a child
+    std::map<Menu, SpriteEx*> icons_; // children
+    Menu menu_ = Menu{0};
+    bool ownTab_ = false;
+    bool backSound_ = false;
+    BaseScene* scene_ = nullptr; // the parent
+    bool locked_ = false;
 };
 
 // The registry from a screen to its tab bar.
@@ -81,9 +81,9 @@ public:
     MenuTabbarLayer* arrangementTabbar(MenuTabbarLayer::Menu menu, BaseScene* scene,
                                        MenuTabbarLayer::Callback* callback, bool ownTab, bool backSound, int z,
                                        int tag);
-    bool addTabbar(BaseScene* scene, MenuTabbarLayer* bar) { return _bars.add(scene, bar); }
-    bool removeTabbar(BaseScene* scene) { return _bars.remove(scene); }
-    [[nodiscard]] MenuTabbarLayer* getTabbar(BaseScene* scene) const { return _bars.get(scene); }
+    bool addTabbar(BaseScene* scene, MenuTabbarLayer* bar) { return bars_.add(scene, bar); }
+    bool removeTabbar(BaseScene* scene) { return bars_.remove(scene); }
+    [[nodiscard]] MenuTabbarLayer* getTabbar(BaseScene* scene) const { return bars_.get(scene); }
     void updateTabbar();
     // The badges stay hidden.
     bool setIcon(MenuTabbarLayer::Menu menu, bool on);
@@ -93,5 +93,5 @@ private:
     friend class engine::Singleton<MenuTabbarManager>;
     MenuTabbarManager() = default;
 
-    SceneRegistry<MenuTabbarLayer> _bars;
+    SceneRegistry<MenuTabbarLayer> bars_;
 };

@@ -19,17 +19,17 @@ public:
     };
 
     // menu: a tab of the bar (1 home, 2 character, 3 alarm, 5 menu). Replaces an earlier one.
-    void setTarget(int menu, _tagTarget target) { _targets[menu] = std::move(target); }
+    void setTarget(int menu, _tagTarget target) { targets_[menu] = std::move(target); }
     // Null when no screen has entered itself for the tab.
     [[nodiscard]] const _tagTarget* getTarget(int menu) const
     {
-        auto it = _targets.find(menu);
-        return it != _targets.end() && it->second.createScene ? &it->second : nullptr;
+        auto it = targets_.find(menu);
+        return it != targets_.end() && it->second.createScene ? &it->second : nullptr;
     }
 
 private:
     friend class engine::Singleton<MenuTabbarSceneManager>;
     MenuTabbarSceneManager() = default;
 
-    std::map<int, _tagTarget> _targets;
+    std::map<int, _tagTarget> targets_;
 };

@@ -29,12 +29,12 @@ PurchaseScene::~PurchaseScene()
 {
     // Windows still on the screen outlive this part of it: they must not write into
     // the variable of a screen that is going away.
-    if (_subWindowSlot == nullptr) {
+    if (subWindowSlot_ == nullptr) {
         return;
     }
     for (engine::Node* child : getChildren()) {
         if (auto* window = dynamic_cast<SubWindowLayer*>(child)) {
-            window->detachOwnerSlot(_subWindowSlot);
+            window->detachOwnerSlot(subWindowSlot_);
         }
     }
 }
@@ -56,7 +56,7 @@ void PurchaseScene::onChangeSceneStart()
 
 void PurchaseScene::setSubWindowCallback(SubWindowLayer** slot)
 {
-    _subWindowSlot = slot;
+    subWindowSlot_ = slot;
     if (slot != nullptr && *slot != nullptr) {
         (*slot)->setOwnerSlot(slot);
     }
@@ -64,7 +64,7 @@ void PurchaseScene::setSubWindowCallback(SubWindowLayer** slot)
 
 PurchaseScene::SubWindowLayer* PurchaseScene::currentSubWindow() const
 {
-    return _subWindowSlot != nullptr ? *_subWindowSlot : nullptr;
+    return subWindowSlot_ != nullptr ? *subWindowSlot_ : nullptr;
 }
 
 void PurchaseScene::later(std::function<void()> step)
@@ -95,12 +95,12 @@ int PurchaseScene::startExecModeDownloadOrigin(const std::vector<std::string>& a
 {
     // Refused before anything starts, so the running operation keeps its archives,
     // its fetch and its offer.
-    if (_execMode != kModeIdle) {
+    if (execMode_ != kModeIdle) {
         return -1;
     }
-    _allPresent = DownloadManager::getInstance()->fileExistsAtResourceDownloadPath(asResources(archives));
+    allPresent_ = DownloadManager::getInstance()->fileExistsAtResourceDownloadPath(asResources(archives));
     if (startGetFileList()) {
-        _pendingArchives = archives;
+        pendingArchives_ = archives;
     } else if (!showDLDialog(DIALOG_DOWNLOAD_OFFER, archives, nullptr)) {
         return 1;
     }
@@ -109,13 +109,13 @@ int PurchaseScene::startExecModeDownloadOrigin(const std::vector<std::string>& a
 
 int PurchaseScene::startExecModeSetupDownload()
 {
-    if (_execMode != kModeIdle) {
+    if (execMode_ != kModeIdle) {
         return -1;
     }
     DownloadManager* manager = DownloadManager::getInstance();
     const std::vector<DownloadManager::_tagDLResource> required = manager->getSetupDownloadRequireList();
-    _allPresent = manager->fileExistsAtResourceDownloadPath(required);
-    _setupList = DownloadManager::getResourceFileTableToList(required);
+    allPresent_ = manager->fileExistsAtResourceDownloadPath(required);
+    setupList_ = DownloadManager::getResourceFileTableToList(required);
     if (startGetFileList() || showSetupDLDialog()) {
         return startExecMode(MODE_SETUP_DOWNLOAD);
     }
@@ -124,18 +124,18 @@ int PurchaseScene::startExecModeSetupDownload()
 
 int PurchaseScene::startExecMode(Mode mode)
 {
-    if (_execMode != kModeIdle || mode > MODE_SETUP_DOWNLOAD) {
+    if (execMode_ != kModeIdle || mode > MODE_SETUP_DOWNLOAD) {
         return -1;
     }
-    _execMode = mode;
+    execMode_ = mode;
     return 0;
 }
 
 void PurchaseScene::resetExecMode()
 {
-    _execMode = kModeIdle;
-    _pendingArchives.clear();
-    _setupList.clear();
+    execMode_ = kModeIdle;
+    pendingArchives_.clear();
+    setupList_.clear();
 }
 
 bool PurchaseScene::startGetFileList()
@@ -202,21 +202,21 @@ void PurchaseScene::timerOnGetFileListEnd(int result, const std::string& serverD
 {
     (void)IndicatorLayer::hide();
     if (result == -1) {
-        if ((_execMode == MODE_DOWNLOAD || _execMode == MODE_SETUP_DOWNLOAD) && _allPresent) {
+        if ((execMode_ == MODE_DOWNLOAD || execMode_ == MODE_SETUP_DOWNLOAD) && allPresent_) {
             onDownloadEndSuccess(SUCCESS_LIST_UNREACHABLE_ALL_PRESENT);
         } else {
             // Only the setup download insists: the app cannot start without its data.
-            showDialog(_execMode == MODE_SETUP_DOWNLOAD ? DIALOG_SETUP_LIST_FAILED : DIALOG_LIST_FAILED, 0);
+            showDialog(execMode_ == MODE_SETUP_DOWNLOAD ? DIALOG_SETUP_LIST_FAILED : DIALOG_LIST_FAILED, 0);
         }
         return;
     }
     (void)NTPManager::getInstance()->setNTPDateFromDateFormat(serverDate);
     PurchaseManager::saveSuccessTimeConnectFileList();
-    if (_execMode == MODE_DOWNLOAD) {
-        if (_pendingArchives.empty() || !showDLDialog(DIALOG_DOWNLOAD_OFFER, _pendingArchives, nullptr)) {
+    if (execMode_ == MODE_DOWNLOAD) {
+        if (pendingArchives_.empty() || !showDLDialog(DIALOG_DOWNLOAD_OFFER, pendingArchives_, nullptr)) {
             onDownloadEndSuccess(SUCCESS_NOTHING_TO_DOWNLOAD);
         }
-    } else if (_execMode == MODE_SETUP_DOWNLOAD) {
+    } else if (execMode_ == MODE_SETUP_DOWNLOAD) {
         if (!showSetupDLDialog()) {
             onDownloadEndSuccess(SUCCESS_DOWNLOADED);
         }
@@ -226,7 +226,7 @@ void PurchaseScene::timerOnGetFileListEnd(int result, const std::string& serverD
 void PurchaseScene::timerOnDownloadSuccess()
 {
     (void)IndicatorLayer::hide();
-    if (_execMode == MODE_DOWNLOAD || _execMode == MODE_SETUP_DOWNLOAD) {
+    if (execMode_ == MODE_DOWNLOAD || execMode_ == MODE_SETUP_DOWNLOAD) {
         onDownloadEndSuccess(SUCCESS_DOWNLOADED);
     }
 }
@@ -234,9 +234,9 @@ void PurchaseScene::timerOnDownloadSuccess()
 void PurchaseScene::timerOnDownloadFailed()
 {
     (void)IndicatorLayer::hide();
-    if (_execMode == MODE_DOWNLOAD) {
+    if (execMode_ == MODE_DOWNLOAD) {
         onDownloadEndFailed(FAILED_DOWNLOAD);
-    } else if (_execMode == MODE_SETUP_DOWNLOAD) {
+    } else if (execMode_ == MODE_SETUP_DOWNLOAD) {
         setupFailedOrDone(nullptr);
     }
 }
@@ -244,9 +244,9 @@ void PurchaseScene::timerOnDownloadFailed()
 void PurchaseScene::timerOnDownloadCancel()
 {
     (void)IndicatorLayer::hide();
-    if (_execMode == MODE_DOWNLOAD) {
+    if (execMode_ == MODE_DOWNLOAD) {
         onDownloadEndSuccess(SUCCESS_CANCELLED);
-    } else if (_execMode == MODE_SETUP_DOWNLOAD) {
+    } else if (execMode_ == MODE_SETUP_DOWNLOAD) {
         setupFailedOrDone(nullptr);
     }
 }

@@ -77,7 +77,7 @@ public:
     // The screen's variable pointing to its current sub-window; the window it points
     // to (if any) learns the variable, so it clears it when it has closed.
     void setSubWindowCallback(SubWindowLayer** slot);
-    SubWindowLayer** getSubWindowSlot() const { return _subWindowSlot; }
+    SubWindowLayer** getSubWindowSlot() const { return subWindowSlot_; }
 
     // Each returns 0 when the operation started, 1 when there is nothing to do
     // (nothing shown, no end notice) and -1 when there are no names or another
@@ -104,10 +104,10 @@ public:
     // The dialog of a failure, 0.01 s later.
     void showDialog(PurchaseDialog id, int number);
 
-    int getExecMode() const { return _execMode; }
-    bool isAllPresent() const { return _allPresent; }
-    const std::vector<std::string>& getPendingArchives() const { return _pendingArchives; }
-    const std::vector<std::string>& getSetupList() const { return _setupList; }
+    int getExecMode() const { return execMode_; }
+    bool isAllPresent() const { return allPresent_; }
+    const std::vector<std::string>& getPendingArchives() const { return pendingArchives_; }
+    const std::vector<std::string>& getSetupList() const { return setupList_; }
 
 protected:
     PurchaseScene() = default;
@@ -131,9 +131,9 @@ private:
     // Shows a dialog that carries the names it would download; false without one.
     static bool showWithNames(DialogLayer* dialog, const std::string& names);
 
-    std::vector<std::string> _pendingArchives;
-    std::vector<std::string> _setupList;
-    int _execMode = kModeIdle;
-    SubWindowLayer** _subWindowSlot = nullptr; // a member of the screen itself
-    bool _allPresent = false;
+    std::vector<std::string> pendingArchives_;
+    std::vector<std::string> setupList_;
+    int execMode_ = kModeIdle;
+    SubWindowLayer** subWindowSlot_ = nullptr; // a member of the screen itself
+    bool allPresent_ = false;
 };

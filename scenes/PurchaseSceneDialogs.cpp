@@ -49,7 +49,7 @@ bool PurchaseScene::showWithNames(DialogLayer* dialog, const std::string& names)
 std::string PurchaseScene::setupMissing(uint64_t* totalSize) const
 {
     DownloadManager* manager = DownloadManager::getInstance();
-    return manager->unitDownloadFileNames(manager->getAvailableDownloadDataPathList(_setupList, nullptr), totalSize);
+    return manager->unitDownloadFileNames(manager->getAvailableDownloadDataPathList(setupList_, nullptr), totalSize);
 }
 
 bool PurchaseScene::showDLDialog(PurchaseDialog id, const std::vector<std::string>& archives, const char* leading)
@@ -144,7 +144,7 @@ void PurchaseScene::timerShowDialog(PurchaseDialog id, int number)
     default:
         return;
     }
-    if (_execMode == MODE_SETUP_DOWNLOAD) {
+    if (execMode_ == MODE_SETUP_DOWNLOAD) {
         setupFailedOrDone(first.c_str());
         return;
     }

@@ -34,16 +34,16 @@ bool SceneHeaderLayer::init(TitleKey key, bool hideFrame, const char* digitImage
         return false;
     }
     const float topInset = AppNativePlatform::getMargin().top;
-    _titleFrame = SpriteEx::createFromSettingJsonKeyScale((*header)["head_title_frame"].get<picojson::object>());
-    if (_titleFrame == nullptr) {
+    titleFrame_ = SpriteEx::createFromSettingJsonKeyScale((*header)["head_title_frame"].get<picojson::object>());
+    if (titleFrame_ == nullptr) {
         return false;
     }
-    const engine::Size frame = _titleFrame->layoutRect.size;
-    (void)_titleFrame->updateRect(engine::Rect(0.0f, topInset, frame.width, frame.height));
-    _titleFrame->setVisible(!hideFrame);
-    addChild(_titleFrame);
-    const float left = _titleFrame->getPositionX() - frame.width / 2.0f;
-    const float cy = _titleFrame->getPositionY();
+    const engine::Size frame = titleFrame_->layoutRect.size;
+    (void)titleFrame_->updateRect(engine::Rect(0.0f, topInset, frame.width, frame.height));
+    titleFrame_->setVisible(!hideFrame);
+    addChild(titleFrame_);
+    const float left = titleFrame_->getPositionX() - frame.width / 2.0f;
+    const float cy = titleFrame_->getPositionY();
     addTitle(key, left, cy);
     addClock(digitImage, colonImage, left + frame.width - 10.0f, cy);
     (void)updateLayout();
@@ -93,31 +93,31 @@ void SceneHeaderLayer::addClock(const char* digitImage, const char* colonImage, 
         addChild(number);
         return number;
     };
-    _minutes = twoDigits(right);
-    const float minutesWidth = _minutes != nullptr ? _minutes->getContentSize().width : 0.0f;
-    _colon = NumberLayer::create(1, engine::Size(4.0f, 1.0f), watch["time_colon"].get<picojson::object>(),
+    minutes_ = twoDigits(right);
+    const float minutesWidth = minutes_ != nullptr ? minutes_->getContentSize().width : 0.0f;
+    colon_ = NumberLayer::create(1, engine::Size(4.0f, 1.0f), watch["time_colon"].get<picojson::object>(),
                                  NumberLayer::ALIGN_CENTER, false);
     float colonX = right - minutesWidth + 5.0f;
-    if (_colon != nullptr) {
+    if (colon_ != nullptr) {
         if (colonImage != nullptr) {
-            (void)_colon->changeTextureFromFile(colonImage);
+            (void)colon_->changeTextureFromFile(colonImage);
         }
-        const float colonWidth = _colon->getContentSize().width;
+        const float colonWidth = colon_->getContentSize().width;
         colonX = right - minutesWidth - colonWidth / 2.0f + 5.0f;
-        _colon->setPosition(colonX, cy);
-        (void)_colon->updateNumber(kColonCell);
-        addChild(_colon);
+        colon_->setPosition(colonX, cy);
+        (void)colon_->updateNumber(kColonCell);
+        addChild(colon_);
         colonX -= colonWidth / 2.0f;
     }
-    _hours = twoDigits(colonX + 5.0f);
+    hours_ = twoDigits(colonX + 5.0f);
 }
 
 float SceneHeaderLayer::getHeaderPositionBottom() const
 {
-    if (_titleFrame == nullptr) {
+    if (titleFrame_ == nullptr) {
         return 0.0f;
     }
-    return _titleFrame->getPositionY() - _titleFrame->layoutRect.size.height / 2.0f;
+    return titleFrame_->getPositionY() - titleFrame_->layoutRect.size.height / 2.0f;
 }
 
 float SceneHeaderLayer::getHeader2DPositionBottom() const
@@ -128,17 +128,17 @@ float SceneHeaderLayer::getHeader2DPositionBottom() const
 bool SceneHeaderLayer::updateLayout()
 {
     const Util::Date now(true);
-    if (now.hour == _shownHour && now.minute == _shownMinute) {
+    if (now.hour == shownHour_ && now.minute == shownMinute_) {
         return false;
     }
-    if (_hours != nullptr) {
-        (void)_hours->updateNumber(now.hour);
+    if (hours_ != nullptr) {
+        (void)hours_->updateNumber(now.hour);
     }
-    if (_minutes != nullptr) {
-        (void)_minutes->updateNumber(now.minute);
+    if (minutes_ != nullptr) {
+        (void)minutes_->updateNumber(now.minute);
     }
-    _shownHour = now.hour;
-    _shownMinute = now.minute;
+    shownHour_ = now.hour;
+    shownMinute_ = now.minute;
     return true;
 }
 

@@ -28,10 +28,10 @@ public:
     bool updateLayout();
     void updateTimer(float dt);
 
-    [[nodiscard]] SpriteEx* getTitleFrame() const { return _titleFrame; }
-    [[nodiscard]] NumberLayer* getHours() const { return _hours; }
-    [[nodiscard]] NumberLayer* getColon() const { return _colon; }
-    [[nodiscard]] NumberLayer* getMinutes() const { return _minutes; }
+    [[nodiscard]] SpriteEx* getTitleFrame() const { return titleFrame_; }
+    [[nodiscard]] NumberLayer* getHours() const { return hours_; }
+    [[nodiscard]] NumberLayer* getColon() const { return colon_; }
+    [[nodiscard]] NumberLayer* getMinutes() const { return minutes_; }
 
 protected:
     friend struct engine::RefAccess;
@@ -44,13 +44,13 @@ private:
     void addClock(const char* digitImage, const char* colonImage, float right, float cy);
 
     // Children of this layer.
-    SpriteEx* _titleFrame = nullptr;
-    NumberLayer* _hours = nullptr;
-    NumberLayer* _colon = nullptr;
-    NumberLayer* _minutes = nullptr;
+    SpriteEx* titleFrame_ = nullptr;
+    NumberLayer* hours_ = nullptr;
+    NumberLayer* colon_ = nullptr;
+    NumberLayer* minutes_ = nullptr;
     // -1 until the first refresh, so that midnight is shown too.
-    int _shownHour = -1;
-    int _shownMinute = -1;
+    int shownHour_ = -1;
+    int shownMinute_ = -1;
 };
 
 // The registry from a screen to its header.
@@ -62,13 +62,13 @@ public:
     // Null for a null scene; otherwise the new header, added to the scene and registered.
     SceneHeaderLayer* arrangementHeader(SceneHeaderLayer::TitleKey key, BaseScene* scene, bool hideFrame,
                                         const char* digitImage, const char* colonImage);
-    bool addHeader(BaseScene* scene, SceneHeaderLayer* header) { return _headers.add(scene, header); }
-    bool removeHeader(BaseScene* scene) { return _headers.remove(scene); }
-    [[nodiscard]] SceneHeaderLayer* getHeader(BaseScene* scene) const { return _headers.get(scene); }
+    bool addHeader(BaseScene* scene, SceneHeaderLayer* header) { return headers_.add(scene, header); }
+    bool removeHeader(BaseScene* scene) { return headers_.remove(scene); }
+    [[nodiscard]] SceneHeaderLayer* getHeader(BaseScene* scene) const { return headers_.get(scene); }
 
 private:
     friend class engine::Singleton<SceneHeaderManager>;
     SceneHeaderManager() = default;
 
-    SceneRegistry<SceneHeaderLayer> _headers;
+    SceneRegistry<SceneHeaderLayer> headers_;
 };

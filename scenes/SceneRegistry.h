@@ -10,16 +10,16 @@ template <class Bar>
 class SceneRegistry {
 public:
     // False, the earlier entry kept, when the scene already has one.
-    bool add(BaseScene* scene, Bar* bar) { return _bars.emplace(scene, bar).second; }
-    bool remove(BaseScene* scene) { return _bars.erase(scene) > 0; }
+    bool add(BaseScene* scene, Bar* bar) { return bars_.emplace(scene, bar).second; }
+    bool remove(BaseScene* scene) { return bars_.erase(scene) > 0; }
     // Null for a null scene or one without an entry; never adds one.
     Bar* get(BaseScene* scene) const
     {
-        auto it = _bars.find(scene);
-        return it != _bars.end() ? it->second : nullptr;
+        auto it = bars_.find(scene);
+        return it != bars_.end() ? it->second : nullptr;
     }
-    const std::map<BaseScene*, Bar*>& entries() const { return _bars; }
+    const std::map<BaseScene*, Bar*>& entries() const { return bars_; }
 
 private:
-    std::map<BaseScene*, Bar*> _bars;
+    std::map<BaseScene*, Bar*> bars_;
 };

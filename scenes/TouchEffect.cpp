@@ -36,36 +36,36 @@ bool BurstTouchEffect::init()
 
 void BurstTouchEffect::start(const FinishedCallback& onFinished)
 {
-    _finishedCallback = onFinished;
-    _finishedParticles = 0;
-    _animating = true;
-    picojson::object* element = particleElement(_burst.picture);
-    for (int i = 0; i < _burst.particles; ++i) {
+    finishedCallback_ = onFinished;
+    finishedParticles_ = 0;
+    animating_ = true;
+    picojson::object* element = particleElement(burst_.picture);
+    for (int i = 0; i < burst_.particles; ++i) {
         SpriteEx* particle = element != nullptr ? SpriteEx::createFromSettingJsonKeyScale(*element) : nullptr;
         if (particle == nullptr) {
             // A missing picture still counts, or the burst would never end.
             animatedCallback();
             continue;
         }
-        particle->setScale(_burst.startScale);
+        particle->setScale(burst_.startScale);
         particle->setOpacity(0);
         addChild(particle);
-        const double angle = _burst.angleStep * i * std::numbers::pi / 180.0;
-        const float distance = static_cast<float>(Util::getRandom(_burst.distanceLo, _burst.distanceHi));
+        const double angle = burst_.angleStep * i * std::numbers::pi / 180.0;
+        const float distance = static_cast<float>(Util::getRandom(burst_.distanceLo, burst_.distanceHi));
         engine::FiniteTimeAction* move = engine::MoveBy::create(
-            _burst.moveSeconds, engine::Vec2(distance * static_cast<float>(std::cos(angle)),
+            burst_.moveSeconds, engine::Vec2(distance * static_cast<float>(std::cos(angle)),
                                              distance * static_cast<float>(std::sin(angle))));
-        if (_burst.growAndSpin) {
-            move = engine::Spawn::create(move, engine::ScaleTo::create(_burst.moveSeconds, 1.0f));
+        if (burst_.growAndSpin) {
+            move = engine::Spawn::create(move, engine::ScaleTo::create(burst_.moveSeconds, 1.0f));
         }
         particle->runAction(engine::Sequence::create(
-            engine::Spawn::create(move, engine::Sequence::create(engine::FadeIn::create(_burst.fadeIn),
-                                                                 engine::FadeOut::create(_burst.fadeOut))),
+            engine::Spawn::create(move, engine::Sequence::create(engine::FadeIn::create(burst_.fadeIn),
+                                                                 engine::FadeOut::create(burst_.fadeOut))),
             engine::CallFunc::create([this, particle] {
                 particle->removeFromParent();
                 animatedCallback();
             })));
-        if (_burst.growAndSpin) {
+        if (burst_.growAndSpin) {
             const float turn = static_cast<float>(Util::getRandom(666, 2000)) / 1000.0f;
             particle->runAction(engine::RepeatForever::create(engine::RotateBy::create(turn, 360.0f)));
         }
@@ -74,7 +74,7 @@ void BurstTouchEffect::start(const FinishedCallback& onFinished)
 
 void BurstTouchEffect::animatedCallback()
 {
-    if (++_finishedParticles == _burst.particles) {
+    if (++finishedParticles_ == burst_.particles) {
         finish();
     }
 }

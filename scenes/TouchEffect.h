@@ -24,11 +24,11 @@ public:
     void animatedCallback();
 
 protected:
-    explicit BurstTouchEffect(const Burst& burst) : _burst(burst) {}
+    explicit BurstTouchEffect(const Burst& burst) : burst_(burst) {}
 
 private:
-    const Burst& _burst;
-    int _finishedParticles = 0;
+    const Burst& burst_;
+    int finishedParticles_ = 0;
 };
 
 // Ten small sparks flying out for 0.4 s (the home screen).

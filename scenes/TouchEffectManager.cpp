@@ -21,20 +21,20 @@ bool TouchEffectManager::init(engine::Node* parent, Type type)
                                        : static_cast<BaseEffect*>(engine::createRef<TouchEffect02>());
         if (effect != nullptr) {
             effect->retain();
-            _effects.push_back(effect);
+            effects_.push_back(effect);
         }
     }
-    _parent = parent;
+    parent_ = parent;
     return true;
 }
 
 bool TouchEffectManager::start(const engine::Vec2& position, int z)
 {
-    for (BaseEffect* effect : _effects) {
+    for (BaseEffect* effect : effects_) {
         if (effect->isAnimating()) {
             continue;
         }
-        if (_parent == nullptr) {
+        if (parent_ == nullptr) {
             return false;
         }
         effect->setPosition(position);
@@ -43,7 +43,7 @@ bool TouchEffectManager::start(const engine::Vec2& position, int z)
                 node->removeFromParent();
             }
         });
-        _parent->addChild(effect, z < 0 ? effect->getLocalZOrder() : z);
+        parent_->addChild(effect, z < 0 ? effect->getLocalZOrder() : z);
         return true;
     }
     return false;
@@ -51,7 +51,7 @@ bool TouchEffectManager::start(const engine::Vec2& position, int z)
 
 bool TouchEffectManager::stop()
 {
-    for (BaseEffect* effect : _effects) {
+    for (BaseEffect* effect : effects_) {
         effect->stop();
         effect->stopAllActions();
         effect->removeFromParent();
@@ -61,8 +61,8 @@ bool TouchEffectManager::stop()
 
 void TouchEffectManager::releaseEffects()
 {
-    for (BaseEffect* effect : _effects) {
+    for (BaseEffect* effect : effects_) {
         effect->release();
     }
-    _effects.clear();
+    effects_.clear();
 }

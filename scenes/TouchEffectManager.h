@@ -32,9 +32,9 @@ public:
     bool stop();
     void releaseEffects();
 
-    [[nodiscard]] const std::list<BaseEffect*>& getEffects() const { return _effects; }
+    [[nodiscard]] const std::list<BaseEffect*>& getEffects() const { return effects_; }
 
 private:
-    engine::Node* _parent = nullptr; // not owned
-    std::list<BaseEffect*> _effects; // each retained
+    engine::Node* parent_ = nullptr; // not owned
+    std::list<BaseEffect*> effects_; // each retained
 };

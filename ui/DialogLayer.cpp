@@ -119,7 +119,7 @@ bool DialogLayer::init(const char* title, const char* message, const char* butto
     }
     callback = owner;
     dialogId = id;
-    _traceText = std::string(title != nullptr && *title != '\0' ? std::string(title) + " / " : "")
+    traceText_ = std::string(title != nullptr && *title != '\0' ? std::string(title) + " / " : "")
         + (message != nullptr ? message : "");
     (void)setSEVolume(SVOption::getInstance()->getSEVol());
     buttons.push_back(_tagButtonInfo{button1, nullptr, nullptr});
@@ -302,7 +302,7 @@ void DialogLayer::open()
     for (const _tagButtonInfo& info : buttons) {
         captions.push_back(info.text);
     }
-    AppTrace::dialog(_traceText, captions);
+    AppTrace::dialog(traceText_, captions);
     startAnime(true, kAnimeSeconds, false);
 }
 

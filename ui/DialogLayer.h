@@ -104,7 +104,7 @@ protected:
 
 private:
     // Title and message as one line, for whoever watches the app run.
-    std::string _traceText;
+    std::string traceText_;
     // The frame-local layout of title, message and buttons; returns the frame height.
     float layOutContent(picojson::object& layout, const char* title, const char* message, bool centerMessage,
                         bool verticalButtons, const engine::Size& buttonSize, std::vector<engine::Node*>* local);
