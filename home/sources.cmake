@@ -5,4 +5,6 @@ target_sources(characlock_core PRIVATE
   home/CharacterLayer.cpp
   home/CharacterLayerMotion.cpp
   home/CharacterPlayer.cpp
+  home/EventPlayer.cpp
+  home/EventPlayerScript.cpp
 )

@@ -17,4 +17,5 @@ GROUPS = [
     "backgrounds",
     "character",
     "manual",
+    "home_widgets",
 ]
