@@ -7,4 +7,5 @@ target_sources(characlock_core PRIVATE
   home/CharacterPlayer.cpp
   home/EventPlayer.cpp
   home/EventPlayerScript.cpp
+  home/MainDateLayer.cpp
 )
