@@ -8,4 +8,5 @@ target_sources(characlock_core PRIVATE
   home/EventPlayer.cpp
   home/EventPlayerScript.cpp
   home/MainDateLayer.cpp
+  home/MainFavoriteLayer.cpp
 )
