@@ -8,5 +8,6 @@ target_sources(characlock_core PRIVATE
   home/EventPlayer.cpp
   home/EventPlayerScript.cpp
   home/MainDateLayer.cpp
+  home/MainSubMenuLayer.cpp
   home/MainFavoriteLayer.cpp
 )
