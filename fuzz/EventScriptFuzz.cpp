@@ -2,6 +2,7 @@
 // event table from a pack: every row's script is read, and what is kept must be
 // playable as the player plays it. A read of the wrong type throws, which fails
 // the run.
+#include "core/Util.h"
 #include "home/EventPlayer.h"
 
 #include <cstddef>
@@ -38,14 +39,13 @@ void readRow(const picojson::object& row)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    picojson::value value;
-    std::string error;
     const std::string text(reinterpret_cast<const char*>(data), size);
-    picojson::parse(value, text.begin(), text.end(), &error);
-    if (!error.empty() || !value.is<picojson::object>()) {
+    picojson::object object;
+    std::string error;
+    // The tables are read as the app reads them.
+    if (!Util::parsePicojson(text, &object, &error)) {
         return 0;
     }
-    const picojson::object& object = value.get<picojson::object>();
     readRow(object);
     for (const auto& [key, rows] : object) {
         if (!rows.is<picojson::array>()) {
