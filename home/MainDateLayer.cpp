@@ -6,6 +6,7 @@
 #include "data/JsonTableManager.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "home/HomeLayout.h"
 #include "ui/NumberLayer.h"
 
 #include <algorithm>
@@ -17,13 +18,6 @@ constexpr float kTopGap = 20.0f;
 // The colon and the minutes each start this far before the end of what precedes them.
 constexpr float kColonOverlap = 30.0f;
 constexpr const char* kTimerKey = "date.update";
-
-picojson::object* element(picojson::object& watch, const char* key)
-{
-    auto found = watch.find(key);
-    return found != watch.end() && found->second.is<picojson::object>() ? &found->second.get<picojson::object>()
-                                                                       : nullptr;
-}
 
 } // namespace
 
@@ -73,12 +67,12 @@ bool MainDateLayer::init()
         engine::Log::warning("MainDateLayer", "layout_main has no watch");
         return false;
     }
-    weeks0_ = element(*watch, "weeks0");
-    weeks1_ = element(*watch, "weeks1");
+    weeks0_ = homeLayoutObject(*watch, "weeks0");
+    weeks1_ = homeLayoutObject(*watch, "weeks1");
     const engine::Size sheet(5.0f, 2.0f);
     const engine::Size marks(4.0f, 1.0f);
-    picojson::object* dateNumbers = element(*watch, "date_numbers");
-    picojson::object* dateEtc = element(*watch, "date_etc");
+    picojson::object* dateNumbers = homeLayoutObject(*watch, "date_numbers");
+    picojson::object* dateEtc = homeLayoutObject(*watch, "date_etc");
     year_ = addNumber(dateNumbers, 4, sheet, false, false, 8888);
     NumberLayer* slash0 = addNumber(dateEtc, 1, marks, false, false, 0);
     month_ = addNumber(dateNumbers, 2, sheet, true, false, 88);
@@ -86,9 +80,9 @@ bool MainDateLayer::init()
     day_ = addNumber(dateNumbers, 2, sheet, true, false, 88);
     NumberLayer* slash2 = addNumber(dateEtc, 1, marks, false, false, 2);
     weekday_ = addNumber(weeks0_, 1, sheet, false, false, 6);
-    picojson::object* timeNumbers = element(*watch, "time_numbers");
+    picojson::object* timeNumbers = homeLayoutObject(*watch, "time_numbers");
     hour_ = addNumber(timeNumbers, 2, sheet, false, true, 88);
-    colon_ = addNumber(element(*watch, "time_colon"), 1, marks, false, false, 3);
+    colon_ = addNumber(homeLayoutObject(*watch, "time_colon"), 1, marks, false, false, 3);
     minute_ = addNumber(timeNumbers, 2, sheet, false, true, 88);
     for (NumberLayer* node : {year_, slash0, month_, slash1, day_, slash2, weekday_, hour_, colon_, minute_}) {
         if (node == nullptr) {

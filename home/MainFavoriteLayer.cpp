@@ -3,6 +3,7 @@
 #include "data/DataManager.h"
 #include "data/JsonTableManager.h"
 #include "engine/base/Log.h"
+#include "home/HomeLayout.h"
 #include "save/SaveManager.h"
 #include "ui/MenuEx.h"
 #include "ui/NumberLayer.h"
@@ -15,13 +16,6 @@ constexpr int kFullPoints = 30;
 constexpr int kEmptyCell = 0;
 constexpr int kFilledCell = 1;
 constexpr int kFullCell = 2;
-
-picojson::object* element(picojson::object& favorite, const char* key)
-{
-    auto found = favorite.find(key);
-    return found != favorite.end() && found->second.is<picojson::object>() ? &found->second.get<picojson::object>()
-                                                                          : nullptr;
-}
 
 } // namespace
 
@@ -38,8 +32,8 @@ bool MainFavoriteLayer::init(Callback* owner)
     callback = owner;
     picojson::object* favorite =
         JsonTableManager::getInstance()->getJsonObject(JsonTableManager::LAYOUT_MAIN, "favorite");
-    picojson::object* frameElement = favorite != nullptr ? element(*favorite, "frame") : nullptr;
-    picojson::object* icons = favorite != nullptr ? element(*favorite, "icons") : nullptr;
+    picojson::object* frameElement = favorite != nullptr ? homeLayoutObject(*favorite, "frame") : nullptr;
+    picojson::object* icons = favorite != nullptr ? homeLayoutObject(*favorite, "icons") : nullptr;
     auto iconHeight = icons != nullptr ? icons->find("disp_h") : picojson::object::iterator{};
     if (frameElement == nullptr || icons == nullptr || iconHeight == icons->end() ||
         !iconHeight->second.is<double>()) {

@@ -4,6 +4,7 @@
 #include "data/JsonTableManager.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
+#include "home/HomeLayout.h"
 #include "save/SVNewFlag.h"
 #include "ui/MenuEx.h"
 #include "ui/NewIcon.h"
@@ -19,13 +20,6 @@ constexpr float kCloudSeconds = 0.01f;
 constexpr float kBadgeRight = 30.0f;
 constexpr float kBadgeDown = 20.0f;
 constexpr const char* kTimerKey = "submenu.clouds";
-
-picojson::object* objectAt(picojson::object& object, const std::string& key)
-{
-    auto found = object.find(key);
-    return found != object.end() && found->second.is<picojson::object>() ? &found->second.get<picojson::object>()
-                                                                        : nullptr;
-}
 
 const double* numberAt(const picojson::object& object, const char* key)
 {
@@ -50,7 +44,7 @@ bool MainSubMenuLayer::init(const std::string& name, Callback* owner)
     callback = owner;
     picojson::object* submenu =
         JsonTableManager::getInstance()->getJsonObject(JsonTableManager::LAYOUT_MAIN, "submenu");
-    picojson::object* entry = submenu != nullptr ? objectAt(*submenu, name) : nullptr;
+    picojson::object* entry = submenu != nullptr ? homeLayoutObject(*submenu, name) : nullptr;
     if (entry == nullptr) {
         engine::Log::warning("MainSubMenuLayer", "layout_main has no sub-menu " + name);
         return false;
@@ -120,9 +114,9 @@ bool MainSubMenuLayer::initButtons(picojson::object& entry, picojson::object& su
 
 bool MainSubMenuLayer::initClouds(picojson::object& submenu, float width, float top)
 {
-    picojson::object* cloud = objectAt(submenu, "cloud");
-    picojson::object* left = cloud != nullptr ? objectAt(*cloud, "left") : nullptr;
-    picojson::object* right = cloud != nullptr ? objectAt(*cloud, "right") : nullptr;
+    picojson::object* cloud = homeLayoutObject(submenu, "cloud");
+    picojson::object* left = cloud != nullptr ? homeLayoutObject(*cloud, "left") : nullptr;
+    picojson::object* right = cloud != nullptr ? homeLayoutObject(*cloud, "right") : nullptr;
     SpriteEx* leftCloud = left != nullptr ? SpriteEx::createFromSettingJsonKeyScale(*left, engine::Size::ZERO) : nullptr;
     SpriteEx* rightCloud =
         right != nullptr ? SpriteEx::createFromSettingJsonKeyScale(*right, engine::Size::ZERO) : nullptr;
