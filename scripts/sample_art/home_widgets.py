@@ -1,5 +1,5 @@
 """The home screen's widgets: the sub-menu buttons and the clouds behind them, the
-favourite gauge's frame and heart icons, and the clock's weekday marks."""
+favourite gauge's frame and heart icons, and the clock's colon and weekday marks."""
 import math
 
 from .canvas import Canvas
@@ -81,6 +81,16 @@ def weekday_sheet(colour, sunday, saturday):
     return c
 
 
+def clock_colon():
+    # The home clock's colon: 4 x 1 cells of 72 x 60, the colon in cell 3, narrow
+    # enough to stand in the 30-pixel overlap with the digits on either side.
+    c = Canvas(288, 60)
+    for y in (21, 41):
+        c.circle(252, y, 7, WHITE)
+        c.circle(252, y, 5, BROWN)
+    return c
+
+
 def pictures():
     faces = (("present", PINK_LIGHT, present_mark), ("touch", YELLOW, touch_mark), ("talk", SKY, talk_mark))
     for name, face, mark in faces:
@@ -90,5 +100,6 @@ def pictures():
     yield IMAGE + "main_cloud.png", cloud(200, 90)
     yield IMAGE + "main_favorite_frame.png", gauge_frame(80, 200)
     yield IMAGE + "main_favorite_icons.png", gauge_icons(40)
+    yield IMAGE + "main_time_colon.png", clock_colon()
     yield IMAGE + "main_weeks0.png", weekday_sheet(BROWN, RED, SKY)
     yield IMAGE + "main_weeks1.png", weekday_sheet(RED, RED, RED)
