@@ -5,4 +5,9 @@ target_sources(characlock_core PRIVATE
   home/CharacterLayer.cpp
   home/CharacterLayerMotion.cpp
   home/CharacterPlayer.cpp
+  home/EventPlayer.cpp
+  home/EventPlayerScript.cpp
+  home/MainDateLayer.cpp
+  home/MainSubMenuLayer.cpp
+  home/MainFavoriteLayer.cpp
 )
