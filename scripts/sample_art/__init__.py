@@ -1,7 +1,7 @@
 """The sample art of the app: small flat pictures drawn by code.
 
 Each group module (common_ui, indicator, digits, badge, pages, loading,
-backgrounds, character, manual) has a function `pictures()` that yields
+backgrounds, character, manual, picker) has a function `pictures()` that yields
 (path under resources/, Canvas) pairs. `scripts/make-sample-art.py` runs every
 group listed in GROUPS and writes the PNG files. To add pictures, add a module
 with `pictures()` and list it here.
@@ -17,4 +17,5 @@ GROUPS = [
     "backgrounds",
     "character",
     "manual",
+    "picker",
 ]
