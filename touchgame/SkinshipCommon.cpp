@@ -100,7 +100,7 @@ bool SkinshipCommon::GameInfo::aggregate()
             }
             const int id = JsonDataConversion::getPresentItemID(item.get<picojson::object>());
             const int itemLevel = JsonDataConversion::getPresentItemLv(chara, id);
-            if (itemLevel >= 0 && itemLevel == level) {
+            if (itemLevel == level) {
                 candidates.push_back(id);
             }
         }

@@ -8,21 +8,22 @@ IMAGE = "image/"
 
 
 def frame():
-    # Paper with a brown border and a faint band behind the selected row.
-    c = Canvas(560, 360)
-    c.round_rect(0, 0, 560, 360, 16, BROWN)
-    c.round_rect(4, 4, 552, 352, 12, PAPER)
-    c.rect(4, 153, 552, 54, PINK_LIGHT)
-    c.rect(4, 153, 552, 2, PINK)
-    c.rect(4, 205, 552, 2, PINK)
+    # As wide as the wheels: paper with a brown border and a faint band behind the
+    # selected row.
+    c = Canvas(534, 360)
+    c.round_rect(0, 0, 534, 360, 16, BROWN)
+    c.round_rect(4, 4, 526, 352, 12, PAPER)
+    c.rect(4, 153, 526, 54, PINK_LIGHT)
+    c.rect(4, 153, 526, 2, PINK)
+    c.rect(4, 205, 526, 2, PINK)
     return c
 
 
 def title():
-    c = Canvas(560, 64)
-    c.round_rect(0, 0, 560, 64, 16, BROWN)
-    c.rect(0, 40, 560, 24, BROWN)
-    c.round_rect(4, 4, 552, 64, 12, PINK_DARK)
+    c = Canvas(534, 64)
+    c.round_rect(0, 0, 534, 64, 16, BROWN)
+    c.rect(0, 40, 534, 24, BROWN)
+    c.round_rect(4, 4, 526, 64, 12, PINK_DARK)
     return c
 
 

@@ -176,10 +176,10 @@ TEST_F(BirthdayLayerTest, ButtonsShareTheRowUnderTheFrameWithEqualGaps)
     BirthdayLayer* window = open(3, 3);
     ASSERT_NE(window, nullptr);
     const engine::Rect frame = harness().screenBox(window->getFrame());
-    EXPECT_EQ(frame, engine::Rect(40, 300, 560, 360));
+    EXPECT_EQ(frame, engine::Rect(53, 300, 534, 360));
     const engine::Rect cancel = harness().screenBox(window->getCancelButton());
     const engine::Rect set = harness().screenBox(window->getSetButton());
-    const float gap = 160.0f / 3.0f;
+    const float gap = 134.0f / 3.0f;
     EXPECT_NEAR(cancel.getMinX() - frame.getMinX(), gap, 0.01);
     EXPECT_NEAR(set.getMinX() - cancel.getMaxX(), gap, 0.01);
     EXPECT_NEAR(frame.getMaxX() - set.getMaxX(), gap, 0.01);
