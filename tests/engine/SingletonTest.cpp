@@ -29,7 +29,7 @@ private:
 class SecondService : public engine::Singleton<SecondService> {
 public:
     ~SecondService() { releases().push_back("second"); }
-    // A Part's other name, forwarding.
+    // A release under another name, forwarding.
     static void destroyInstance() { releaseInstance(); }
 };
 
