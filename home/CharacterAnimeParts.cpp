@@ -1,6 +1,7 @@
 #include "home/CharacterAnimeParts.h"
 
 #include "data/DataManager.h"
+#include "engine/base/Ref.h"
 #include "home/CharacterFiles.h"
 #include "ui/SpriteEx.h"
 
@@ -8,25 +9,10 @@
 #include <cstdint>
 #include <new>
 
-namespace {
-
-template <class T, class... Args>
-T* handOut(T* object, Args&... args)
-{
-    if (object != nullptr && object->init(args...)) {
-        object->autorelease();
-        return object;
-    }
-    delete object;
-    return nullptr;
-}
-
-} // namespace
-
 CharacterLayer::AnimeParts* CharacterLayer::AnimeParts::create(CharacterLayer* owner, SpriteEx* body,
                                                                picojson::object& partJson)
 {
-    return handOut(new (std::nothrow) AnimeParts(), owner, body, partJson);
+    return engine::createRef<AnimeParts>(owner, body, partJson);
 }
 
 CharacterLayer::AnimeParts::~AnimeParts()
@@ -214,7 +200,7 @@ std::string CharacterLayer::AnimeParts::timerKey() const
 CharacterLayer::EyeParts* CharacterLayer::EyeParts::create(CharacterLayer* owner, SpriteEx* body,
                                                            picojson::object& layout, picojson::object& defaults)
 {
-    return handOut(new (std::nothrow) EyeParts(), owner, body, layout, defaults);
+    return engine::createRef<EyeParts>(owner, body, layout, defaults);
 }
 
 bool CharacterLayer::EyeParts::init(CharacterLayer* owner, SpriteEx* body, picojson::object& layout,
@@ -231,7 +217,7 @@ bool CharacterLayer::EyeParts::changeSprites(const std::string& pose, const std:
 CharacterLayer::MouthParts* CharacterLayer::MouthParts::create(CharacterLayer* owner, SpriteEx* body,
                                                                picojson::object& layout, picojson::object& defaults)
 {
-    return handOut(new (std::nothrow) MouthParts(), owner, body, layout, defaults);
+    return engine::createRef<MouthParts>(owner, body, layout, defaults);
 }
 
 bool CharacterLayer::MouthParts::init(CharacterLayer* owner, SpriteEx* body, picojson::object& layout,

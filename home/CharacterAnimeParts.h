@@ -40,6 +40,7 @@ public:
     const std::vector<SpriteEx*>& getSprites() const { return sprites; }
 
 protected:
+    friend struct engine::RefAccess;
     AnimeParts() = default;
     // The eye and mouth parts: the layout's entry for the part, then the frames of
     // the default pose and face.

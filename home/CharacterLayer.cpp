@@ -34,13 +34,8 @@ CharacterLayer::~CharacterLayer() = default;
 CharacterLayer* CharacterLayer::create(picojson::object& charaJson, picojson::object& textWindowJson, float bottom,
                                        int costume)
 {
-    auto* layer = new (std::nothrow) CharacterLayer();
-    if (layer != nullptr && layer->init(charaJson, textWindowJson, bottom, costume)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return engine::createRefWith<CharacterLayer>(
+        [&](CharacterLayer& layer) { return layer.init(charaJson, textWindowJson, bottom, costume); });
 }
 
 bool CharacterLayer::readCharaFile(const picojson::object& charaJson, const char* key, picojson::object* out)

@@ -110,6 +110,7 @@ public:
     int serifRectIndex = -1;
 
 protected:
+    friend struct engine::RefAccess;
     CharacterLayer();
     using engine::Layer::init;
     bool init(picojson::object& charaJson, picojson::object& textWindowJson, float bottom, int costumeNumber);

@@ -12,13 +12,7 @@
 
 CharacterLayer::Player* CharacterLayer::Player::create(CharacterLayer* owner, picojson::object& layout)
 {
-    auto* player = new (std::nothrow) Player();
-    if (player != nullptr && player->init(owner, layout)) {
-        player->autorelease();
-        return player;
-    }
-    delete player;
-    return nullptr;
+    return engine::createRef<Player>(owner, layout);
 }
 
 CharacterLayer::Player::~Player() = default;

@@ -42,5 +42,6 @@ public:
     int fadeCount = 0;
 
 protected:
+    friend struct engine::RefAccess;
     Player() = default;
 };
