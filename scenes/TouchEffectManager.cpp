@@ -20,8 +20,7 @@ bool TouchEffectManager::init(engine::Node* parent, Type type)
         BaseEffect* effect = type == 0 ? static_cast<BaseEffect*>(engine::createRef<TouchEffect01>())
                                        : static_cast<BaseEffect*>(engine::createRef<TouchEffect02>());
         if (effect != nullptr) {
-            effect->retain();
-            effects_.push_back(effect);
+            effects_.emplace_back(effect);
         }
     }
     parent_ = parent;
@@ -30,7 +29,7 @@ bool TouchEffectManager::init(engine::Node* parent, Type type)
 
 bool TouchEffectManager::start(const engine::Vec2& position, int z)
 {
-    for (BaseEffect* effect : effects_) {
+    for (const engine::RefPtr<BaseEffect>& effect : effects_) {
         if (effect->isAnimating()) {
             continue;
         }
@@ -43,7 +42,7 @@ bool TouchEffectManager::start(const engine::Vec2& position, int z)
                 node->removeFromParent();
             }
         });
-        parent_->addChild(effect, z < 0 ? effect->getLocalZOrder() : z);
+        parent_->addChild(effect.get(), z < 0 ? effect->getLocalZOrder() : z);
         return true;
     }
     return false;
@@ -51,7 +50,7 @@ bool TouchEffectManager::start(const engine::Vec2& position, int z)
 
 bool TouchEffectManager::stop()
 {
-    for (BaseEffect* effect : effects_) {
+    for (const engine::RefPtr<BaseEffect>& effect : effects_) {
         effect->stop();
         effect->stopAllActions();
         effect->removeFromParent();
@@ -61,8 +60,5 @@ bool TouchEffectManager::stop()
 
 void TouchEffectManager::releaseEffects()
 {
-    for (BaseEffect* effect : effects_) {
-        effect->release();
-    }
     effects_.clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 
 #include <list>
@@ -32,9 +33,9 @@ public:
     bool stop();
     void releaseEffects();
 
-    [[nodiscard]] const std::list<BaseEffect*>& getEffects() const { return effects_; }
+    [[nodiscard]] const std::list<engine::RefPtr<BaseEffect>>& getEffects() const { return effects_; }
 
 private:
     engine::Node* parent_ = nullptr; // not owned
-    std::list<BaseEffect*> effects_; // each retained
+    std::list<engine::RefPtr<BaseEffect>> effects_;
 };

@@ -15,7 +15,7 @@ TEST_F(TouchEffectManagerTest, TheTwentySixthBurstIsRefusedAndTheFirstToFinishRe
     TouchEffectManager effects;
     ASSERT_TRUE(effects.init(scene(), TouchEffectManager::Type{0}));
     ASSERT_EQ(effects.getEffects().size(), 25U);
-    BaseEffect* first = effects.getEffects().front();
+    BaseEffect* first = effects.getEffects().front().get();
     ASSERT_TRUE(effects.start({100.0f, 100.0f}, 5));
     EXPECT_EQ(first->getParent(), scene());
     EXPECT_EQ(first->getLocalZOrder(), 5);
@@ -31,7 +31,7 @@ TEST_F(TouchEffectManagerTest, TheTwentySixthBurstIsRefusedAndTheFirstToFinishRe
     EXPECT_EQ(first->getParent(), scene()) << "the first to finish plays again";
     EXPECT_EQ(first->getPosition(), engine::Vec2(300.0f, 300.0f));
     EXPECT_TRUE(effects.stop());
-    for (BaseEffect* effect : effects.getEffects()) {
+    for (const engine::RefPtr<BaseEffect>& effect : effects.getEffects()) {
         EXPECT_FALSE(effect->isAnimating());
         EXPECT_EQ(effect->getParent(), nullptr);
     }
@@ -53,7 +53,7 @@ TEST_F(TouchEffectManagerTest, SparksFlyOutAtThirtySixDegreeStepsAndAreGoneAfter
     ASSERT_TRUE(effects.init(scene(), TouchEffectManager::Type{0}));
     scriptRandom({}, 100); // every distance 150
     ASSERT_TRUE(effects.start({320.0f, 480.0f}, 9995));
-    BaseEffect* burst = effects.getEffects().front();
+    BaseEffect* burst = effects.getEffects().front().get();
     ASSERT_EQ(burst->getChildren().size(), 10U);
     harness().stepSeconds(0.2);
     int i = 0;
