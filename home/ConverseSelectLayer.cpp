@@ -7,13 +7,11 @@
 #include "data/JsonDataConversion.h"
 #include "data/JsonTableManager.h"
 #include "engine/base/Director.h"
-#include "engine/base/Layer.h"
 #include "engine/base/Log.h"
 #include "engine/text/Label.h"
 #include "home/HomeLayout.h"
 #include "scenes/BaseScene.h"
 #include "ui/MenuEx.h"
-#include "ui/ScrollBar.h"
 #include "ui/ScrollViewEx.h"
 #include "ui/SpriteEx.h"
 
@@ -160,19 +158,7 @@ bool ConverseSelectLayer::initList(picojson::object& layout)
     scrollView->setPosition(static_cast<float>(static_cast<int>((visible.width - static_cast<float>(width)) / 2.0f)),
                             visible.height - static_cast<float>(static_cast<int>(visible.height - titleBottom_) + height));
     scrollView->setBounceable(true);
-    scrollView->setDirection(ScrollViewClone::VERTICAL);
-    addChild(scrollView);
-    animeNodes.pushBack(scrollView);
-    ScrollBar* bar = ScrollBar::create(scrollView, ScrollBar::BAR_DEFAULT);
-    if (bar == nullptr) {
-        return false;
-    }
-    addChild(bar);
-    scrollView->setScrollBar(bar);
-    animeNodes.pushBack(bar);
-    scrollView->clearMenuArray();
-    scrollView->setContainer(engine::Layer::create());
-    return true;
+    return addScrollList(scrollView);
 }
 
 void ConverseSelectLayer::collectVoiceItems()
