@@ -211,4 +211,20 @@ TEST_F(ConverseSelectLayerTest, AMissingPackDownloadsFirstAndATapMeanwhileIsIgno
     EXPECT_EQ(reports, (std::vector<Report>{{0, 1, -1}}));
 }
 
+TEST_F(ConverseSelectLayerTest, ALongListScrollsAndStartsAtItsTop)
+{
+    for (int i = 0; i < 10; ++i) {
+        addAkariPack(30 + i, "akari_talk" + std::to_string(i), "あかり：話" + std::to_string(i), true, 0, 10 + i);
+    }
+    openList(0);
+    ASSERT_EQ(list->getTopicButtons().size(), 12u);
+    const float length = 13 * 60 + 10;
+    EXPECT_FLOAT_EQ(list->scrollView->getViewSize().height, list->listHeight + 1.0f);
+    EXPECT_FLOAT_EQ(list->scrollView->getContentOffset().y, list->listHeight + 1.0f - length);
+    // The self-introduction shows 10 points below the view's top edge, the title band's bottom.
+    const float viewTop = list->scrollView->getPositionY() + list->scrollView->getViewSize().height;
+    EXPECT_FLOAT_EQ(viewTop, 880.0f);
+    EXPECT_NEAR(harness().screenBox(topic("自己紹介")).getMaxY(), viewTop - 10.0f, 1.0f);
+}
+
 } // namespace
