@@ -10,4 +10,6 @@ target_sources(characlock_core PRIVATE
   home/MainDateLayer.cpp
   home/MainSubMenuLayer.cpp
   home/MainFavoriteLayer.cpp
+  home/ConverseSelectLayer.cpp
+  home/ConverseSelectLayerList.cpp
 )

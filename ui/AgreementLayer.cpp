@@ -10,7 +10,6 @@
 #include "save/SVOption.h"
 #include "ui/BaseExtend.h"
 #include "ui/MenuEx.h"
-#include "ui/ScrollBar.h"
 #include "ui/ScrollViewEx.h"
 
 namespace {
@@ -62,20 +61,9 @@ bool AgreementLayer::init(const std::string& title, std::vector<picojson::value>
     scrollView->setBounceable(false);
     scrollView->setViewSize(engine::Size(static_cast<float>(width), static_cast<float>(height + 1)));
     scrollView->setPosition(static_cast<float>(left), visible.height - static_cast<float>(top + height + 1));
-    scrollView->setDirection(ScrollViewClone::VERTICAL);
-    addChild(scrollView);
-    animeNodes.pushBack(scrollView);
-
-    ScrollBar* bar = ScrollBar::create(scrollView, ScrollBar::BAR_DEFAULT);
-    if (bar == nullptr) {
+    if (!addScrollList(scrollView)) {
         return false;
     }
-    addChild(bar);
-    scrollView->setScrollBar(bar);
-    animeNodes.pushBack(bar);
-
-    scrollView->clearMenuArray();
-    scrollView->setContainer(engine::Layer::create());
 
     engine::Label* heading = engine::Label::createWithTTF(title, "TT_Greco-B.ttf", 48.0f,
                                                           engine::Size(visible.width, kBand),

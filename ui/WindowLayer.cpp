@@ -7,6 +7,8 @@
 #include "engine/render/LayerColor.h"
 #include "scenes/BaseScene.h"
 #include "ui/MenuEx.h"
+#include "ui/ScrollBar.h"
+#include "ui/ScrollViewEx.h"
 #include "ui/SubWindowLayer.h"
 #include "ui/TouchBlock.h"
 #include "ui/TouchForwarding.h"
@@ -188,4 +190,21 @@ void WindowLayer::removeTouchBlock()
         touchBlock->removeFromParent();
         touchBlock.reset();
     }
+}
+
+bool WindowLayer::addScrollList(ScrollViewEx* list)
+{
+    list->setDirection(ScrollViewClone::VERTICAL);
+    addChild(list);
+    animeNodes.pushBack(list);
+    ScrollBar* bar = ScrollBar::create(list, ScrollBar::BAR_DEFAULT);
+    if (bar == nullptr) {
+        return false;
+    }
+    addChild(bar);
+    list->setScrollBar(bar);
+    animeNodes.pushBack(bar);
+    list->clearMenuArray();
+    list->setContainer(engine::Layer::create());
+    return true;
 }

@@ -16,6 +16,7 @@ class Touch;
 
 class BaseScene;
 class MenuEx;
+class ScrollViewEx;
 
 // The base of full-screen windows (manual, terms, pickers, lists, settings): a
 // black backdrop, a touch listener that takes whatever the content does not, fades
@@ -72,6 +73,9 @@ protected:
 
     void addTouchBlock();
     void removeTouchBlock();
+    // Adds a vertical list with its scroll bar, both fading with the window, and gives
+    // it an empty layer as its container; false when the bar cannot be built.
+    bool addScrollList(ScrollViewEx* list);
     // Clears the owner's variable when it still points to this window.
     void clearOwnerSlot();
 
