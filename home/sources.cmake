@@ -10,4 +10,8 @@ target_sources(characlock_core PRIVATE
   home/MainDateLayer.cpp
   home/MainSubMenuLayer.cpp
   home/MainFavoriteLayer.cpp
+  home/PresentEditLayer.cpp
+  home/PresentLabels.cpp
+  home/PresentSelectLayer.cpp
+  home/PresentSelectLayerRows.cpp
 )
