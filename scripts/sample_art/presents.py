@@ -3,9 +3,9 @@ locked), the item icons on a round backdrop, the favourite marks per character,
 the give and count buttons, the lines, and the count window's frame, field and
 buttons."""
 from .canvas import Canvas, text_centred
-from .home_widgets import heart
+from .home_widgets import heart, present_mark
 from .login_bonus import FIGURES, ICONS, item_icon
-from .palette import BROWN, BROWN_LIGHT, CREAM, PAPER, PINK, PINK_DARK, PINK_LIGHT, SHADOW, WHITE, YELLOW
+from .palette import BROWN, BROWN_LIGHT, CREAM, PAPER, PINK, PINK_DARK, PINK_LIGHT, SHADOW, WHITE
 
 IMAGE = "image/"
 
@@ -27,13 +27,6 @@ def button(w, h, face, word=None, mark=None):
     if mark:
         mark(c, w // 2, (h - 4) // 2)
     return c
-
-
-def gift(c, x, y):
-    c.rect(x - 16, y - 8, 32, 22, YELLOW)
-    c.rect(x - 3, y - 8, 6, 22, PINK_DARK)
-    c.circle(x - 6, y - 12, 5, PINK_DARK)
-    c.circle(x + 6, y - 12, 5, PINK_DARK)
 
 
 def states(name, canvas):
@@ -67,7 +60,7 @@ def favourite_mark(colour):
 def pictures():
     yield from states("present_frame_00", panel(160, 200, CREAM, PINK))
     yield from states("present_frame_01", panel(400, 200, PAPER, PINK))
-    yield from states("present_btn_give", button(120, 56, PINK_LIGHT, mark=gift))
+    yield from states("present_btn_give", button(120, 56, PINK_LIGHT, mark=present_mark))
     yield from states("present_btn_edit", button(80, 56, WHITE, "123"))
     for item_id, draw in enumerate(ICONS):
         yield IMAGE + "present_icon_%02d.png" % item_id, icon(draw)

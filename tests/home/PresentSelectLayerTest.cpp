@@ -1,12 +1,16 @@
 // The present list as a person uses it on the sample set: akari's levels give the
 // items 0 (花束) 5 up-points, 1 (ケーキ) 3 and 2 (紅茶) 1.
+#include "core/PurchaseManager.h"
+#include "core/Util.h"
 #include "engine/audio/SoundPlayer.h"
+#include "engine/network/HttpClient.h"
 #include "engine/text/Label.h"
 #include "home/PresentEditLayer.h"
 #include "save/SVFirstFlag.h"
 #include "save/SVNewFlag.h"
 #include "save/SaveManager.h"
 #include "tests/home/PresentWorld.h"
+#include "tests/support/LoopbackServer.h"
 #include "ui/DialogLayer.h"
 #include "ui/EditBoxEx.h"
 #include "ui/MenuEx.h"
@@ -18,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -265,6 +270,27 @@ TEST_F(PresentSelectLayerTest, OnlyTheEndsThatNeedNoDownloadCarryOutTheWaitingTa
             harness().stepSeconds(0.3);
         }
     }
+}
+
+// A tap while the file list is due waits for the owner's download flow: with the
+// server unreachable and the base pack present, the count window opens afterwards.
+TEST_F(PresentSelectLayerTest, ATapWaitsForTheOwnersCheckOfTheBasePack)
+{
+    PurchaseManager::releaseInstance();
+    Util::setServerBaseURL("http://127.0.0.1:" + std::to_string(test_support::LoopbackServer::refusedPort()));
+    own({3});
+    ASSERT_NE(open(), nullptr);
+    // No frame passes: whatever the worker does, the owner has only started.
+    harness().tapNode(rowButtons(0)[3]);
+    EXPECT_EQ(screen->getExecMode(), PurchaseScene::MODE_DOWNLOAD);
+    EXPECT_EQ(harness().findFirst<PresentEditLayer>(), nullptr);
+    bool opened = false;
+    for (int frame = 0; frame < 1500 && !opened; ++frame) {
+        (void)engine::HttpClient::getInstance()->waitForWorker(std::chrono::milliseconds(20));
+        harness().stepFrame();
+        opened = harness().findFirst<PresentEditLayer>() != nullptr;
+    }
+    EXPECT_TRUE(opened);
 }
 
 } // namespace
