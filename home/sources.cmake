@@ -5,11 +5,15 @@ target_sources(characlock_core PRIVATE
   home/CharacterLayer.cpp
   home/CharacterLayerMotion.cpp
   home/CharacterPlayer.cpp
+  home/ConverseSelectLayer.cpp
+  home/ConverseSelectLayerList.cpp
   home/EventPlayer.cpp
   home/EventPlayerScript.cpp
   home/MainDateLayer.cpp
-  home/MainSubMenuLayer.cpp
   home/MainFavoriteLayer.cpp
-  home/ConverseSelectLayer.cpp
-  home/ConverseSelectLayerList.cpp
+  home/MainSubMenuLayer.cpp
+  home/PresentEditLayer.cpp
+  home/PresentLabels.cpp
+  home/PresentSelectLayer.cpp
+  home/PresentSelectLayerRows.cpp
 )

@@ -22,4 +22,5 @@ GROUPS = [
     "home_widgets",
     "picker",
     "converse",
+    "presents",
 ]
