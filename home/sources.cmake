@@ -5,9 +5,15 @@ target_sources(characlock_core PRIVATE
   home/CharacterLayer.cpp
   home/CharacterLayerMotion.cpp
   home/CharacterPlayer.cpp
+  home/EventControl.cpp
+  home/EventControlAlarm.cpp
+  home/EventControlBasic.cpp
   home/EventPlayer.cpp
   home/EventPlayerScript.cpp
   home/MainDateLayer.cpp
   home/MainSubMenuLayer.cpp
   home/MainFavoriteLayer.cpp
+  home/MainScene.cpp
+  home/MainSceneBackground.cpp
+  home/MainSceneControl.cpp
 )

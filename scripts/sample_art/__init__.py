@@ -1,7 +1,7 @@
 """The sample art of the app: small flat pictures drawn by code.
 
 Each group module (common_ui, indicator, digits, badge, pages, loading,
-backgrounds, character, manual, login_bonus, effects, tab_screens, home_widgets) has a function
+backgrounds, character, manual, login_bonus, effects, tab_screens, home_widgets, home) has a function
 `pictures()` that yields
 (path under resources/, Canvas) pairs. `scripts/make-sample-art.py` runs every
 group listed in GROUPS and writes the PNG files. To add pictures, add a module
@@ -22,4 +22,5 @@ GROUPS = [
     "effects",
     "tab_screens",
     "home_widgets",
+    "home",
 ]
