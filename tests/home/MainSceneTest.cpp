@@ -6,6 +6,8 @@
 #include "home/EventControlBasic.h"
 #include "home/MainDateLayer.h"
 #include "scenes/BaseScene.h"
+#include "scenes/MenuTabbarSceneManager.h"
+#include "scenes/SceneFactory.h"
 #include "ui/DialogLayer.h"
 #include "ui/SpriteEx.h"
 
@@ -193,6 +195,28 @@ TEST_F(MainSceneTest, TabTapStopsTheEventWithoutReportingIt)
     harness().stepSeconds(5.0);
     EXPECT_FALSE(home->eventPlayer->playing);
     EXPECT_EQ(log().find("finished"), std::string::npos) << log();
+}
+
+} // namespace
+} // namespace home_test
+
+namespace home_test {
+namespace {
+
+TEST_F(MainSceneTest, TheBaseScreenAndTheHomeTabLeadToTheHomeScreen)
+{
+    SceneFactory::reset();
+    BaseScene* made = SceneFactory::_mainScene.create(false);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(SceneFactory::_mainScene.is(made));
+
+    const MenuTabbarSceneManager::_tagTarget* tab = MenuTabbarSceneManager::getInstance()->getTarget(1);
+    ASSERT_NE(tab, nullptr);
+    EXPECT_NE(dynamic_cast<MainScene*>(tab->createScene(false)), nullptr);
+    setClock(17, 0);
+    EXPECT_EQ(tab->getTopBGMName(), "bgm_home_noon");
+    setClock(9, 0);
+    EXPECT_EQ(tab->getTopBGMName(), "bgm_home");
 }
 
 } // namespace
