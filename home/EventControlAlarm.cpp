@@ -85,7 +85,8 @@ void EventControlAlarm::execOnAlarm(int kind)
         return;
     }
     EventPlayer* player = scene->eventPlayer.get();
-    if (player != nullptr) {
+    // Only a running event: stopping an idle player would also cut the notice voice.
+    if (player != nullptr && player->playing) {
         (void)player->endEvent(false);
     }
     DataManager* data = DataManager::getInstance();

@@ -4,6 +4,7 @@
 #include "engine/base/DeviceClock.h"
 #include "engine/files/FileUtils.h"
 #include "save/SVCostume.h"
+#include "scenes/SceneFactory.h"
 #include "save/SVFirstFlag.h"
 #include "tests/support/LocalTime.h"
 #include "tests/support/TempDir.h"
@@ -60,6 +61,7 @@ void MainSceneWorld::SetUp()
     }
     engine::FileUtils::getInstance()->setSearchPaths(paths);
     RecordingControl::calls = &calls();
+    SceneFactory::_mainScene = SceneFactory::of<MainScene>();
     RecordingControl::failInit = false;
     // The old-version notice is not due for a fresh install in these tests.
     (void)SVFirstFlag::getInstance()->set("android_set_alarm", true);
