@@ -82,6 +82,8 @@ void MainSceneWorld::TearDown()
 
 MainScene* MainSceneWorld::open(const MainScene::_tagReturnInfo* info)
 {
+    // The server date stays trusted wherever a test has moved the clock.
+    trustClock();
     home = MainScene::create(false, info);
     EXPECT_NE(home, nullptr);
     if (home != nullptr) {
