@@ -2,7 +2,23 @@
 
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"
+#include "data/DataManager.h"
+#include "data/JsonTableManager.h"
 #include "home/MainScene.h"
+#include "save/SVSituation.h"
+
+namespace {
+
+picojson::object* objectAt(picojson::object* parent, const std::string& key)
+{
+    if (parent == nullptr) {
+        return nullptr;
+    }
+    auto it = parent->find(key);
+    return it != parent->end() && it->second.is<picojson::object>() ? &it->second.get<picojson::object>() : nullptr;
+}
+
+} // namespace
 
 bool EventControl::_fromTitle = false;
 
@@ -70,4 +86,20 @@ void EventControl::later(float seconds, std::function<void()> step)
                                                       run();
                                                   }
                                               })));
+}
+
+int EventControl::getSituationBGNum(const std::string& key)
+{
+    DataManager* data = DataManager::getInstance();
+    picojson::object* table = JsonTableManager::getInstance()->getJsonObject(JsonTableManager::MAIN_BG_TABLE);
+    picojson::object* chara = objectAt(table, data->getNowCharaName());
+    picojson::object* group = objectAt(chara, std::to_string(SVSituation::getInstance()->getGroup(data->nowCharaID)));
+    if (group == nullptr) {
+        group = objectAt(chara, "0");
+    }
+    if (group == nullptr && chara != nullptr && !chara->empty() && chara->begin()->second.is<picojson::object>()) {
+        group = &chara->begin()->second.get<picojson::object>();
+    }
+    picojson::object* timeOfDay = objectAt(group, key);
+    return timeOfDay == nullptr ? -1 : MainScene::getBGNum(*timeOfDay);
 }

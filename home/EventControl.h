@@ -45,6 +45,11 @@ public:
     // The home screen takes over 0.01 s later; the last thing a control does.
     void end();
 
+    // The background number under `key` of the current character's situation group
+    // in main_bg_table at this time of day; a group the table does not know shows
+    // the group "0", else the character's first; -1 without an entry.
+    static int getSituationBGNum(const std::string& key);
+
     // The home screen; it owns the control.
     MainScene* scene = nullptr;
     std::string bgmName;

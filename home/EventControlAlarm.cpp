@@ -3,21 +3,10 @@
 #include "core/AppNativeAlarm.h"
 #include "core/SoundManager.h"
 #include "data/DataManager.h"
-#include "data/JsonTableManager.h"
 #include "home/MainScene.h"
-#include "save/SVSituation.h"
 #include "scenes/BaseScene.h"
 
 namespace {
-
-picojson::object* objectAt(picojson::object* parent, const std::string& key)
-{
-    if (parent == nullptr) {
-        return nullptr;
-    }
-    auto it = parent->find(key);
-    return it != parent->end() && it->second.is<picojson::object>() ? &it->second.get<picojson::object>() : nullptr;
-}
 
 const char* bgKey(int kind)
 {
@@ -51,15 +40,7 @@ bool EventControlAlarm::init(MainScene* owner)
 
 int EventControlAlarm::getBGNum(int kind)
 {
-    DataManager* data = DataManager::getInstance();
-    picojson::object* table = JsonTableManager::getInstance()->getJsonObject(JsonTableManager::MAIN_BG_TABLE);
-    picojson::object* chara = objectAt(table, data->getNowCharaName());
-    picojson::object* group = objectAt(chara, std::to_string(SVSituation::getInstance()->getGroup(data->nowCharaID)));
-    if (group == nullptr) {
-        group = objectAt(chara, "0");
-    }
-    picojson::object* timeOfDay = objectAt(group, bgKey(kind));
-    return timeOfDay == nullptr ? -1 : MainScene::getBGNum(*timeOfDay);
+    return getSituationBGNum(bgKey(kind));
 }
 
 int EventControlAlarm::getBGNum()

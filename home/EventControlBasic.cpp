@@ -1,24 +1,9 @@
 #include "home/EventControlBasic.h"
 
 #include "data/DataManager.h"
-#include "data/JsonTableManager.h"
 #include "home/MainScene.h"
 #include "save/SaveManager.h"
-#include "save/SVSituation.h"
 #include "scenes/BaseScene.h"
-
-namespace {
-
-picojson::object* objectAt(picojson::object* parent, const std::string& key)
-{
-    if (parent == nullptr) {
-        return nullptr;
-    }
-    auto it = parent->find(key);
-    return it != parent->end() && it->second.is<picojson::object>() ? &it->second.get<picojson::object>() : nullptr;
-}
-
-} // namespace
 
 bool EventControlBasic::init(MainScene* owner, const std::vector<std::string>& /*args*/)
 {
@@ -27,19 +12,7 @@ bool EventControlBasic::init(MainScene* owner, const std::vector<std::string>& /
 
 int EventControlBasic::currentBGNum()
 {
-    DataManager* data = DataManager::getInstance();
-    picojson::object* table = JsonTableManager::getInstance()->getJsonObject(JsonTableManager::MAIN_BG_TABLE);
-    picojson::object* chara = objectAt(table, data->getNowCharaName());
-    // A group the table does not know yet shows the first group's picture.
-    picojson::object* group = objectAt(chara, std::to_string(SVSituation::getInstance()->getGroup(data->nowCharaID)));
-    if (group == nullptr) {
-        group = objectAt(chara, "0");
-    }
-    if (group == nullptr && chara != nullptr && !chara->empty() && chara->begin()->second.is<picojson::object>()) {
-        group = &chara->begin()->second.get<picojson::object>();
-    }
-    picojson::object* base = objectAt(group, "base");
-    return base == nullptr ? -1 : MainScene::getBGNum(*base);
+    return getSituationBGNum("base");
 }
 
 int EventControlBasic::getBGNum()

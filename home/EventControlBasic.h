@@ -35,8 +35,7 @@ public:
     // The birthday event once after the start-up screens; whether it started.
     bool checkFromTitle();
 
-    // The background of the current character's situation group at this time of day;
-    // -1 when main_bg_table has no entry for it.
+    // The everyday background of the current character at this time of day.
     static int currentBGNum();
 
 private:

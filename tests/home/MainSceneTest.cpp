@@ -149,8 +149,7 @@ TEST_F(MainSceneTest, JumpSceneAcceptsOnlyEventNumbersZeroToFive)
 TEST_F(MainSceneTest, TouchesReachTheControlOnlyAsTaps)
 {
     ASSERT_NE(open(), nullptr);
-    home->eventControl = std::make_unique<RecordingControl>();
-    ASSERT_TRUE(static_cast<RecordingControl*>(home->eventControl.get())->init(home, {}));
+    useRecordingControl();
     CharacterLayer* chara = home->getCharacterLayer();
     ASSERT_NE(chara, nullptr);
     // The character's middle, clear of the sub-menu and the gauge.
@@ -171,8 +170,7 @@ TEST_F(MainSceneTest, TouchesReachTheControlOnlyAsTaps)
 TEST_F(MainSceneTest, DuringACrossFadeOnlyTheTouchEndReachesTheControl)
 {
     ASSERT_NE(open(), nullptr);
-    home->eventControl = std::make_unique<RecordingControl>();
-    ASSERT_TRUE(static_cast<RecordingControl*>(home->eventControl.get())->init(home, {}));
+    useRecordingControl();
     CharacterLayer* chara = home->getCharacterLayer();
     ASSERT_NE(chara, nullptr);
     ASSERT_TRUE(chara->change(chara->nowPose == "pose02" ? "pose01" : "pose02", "1"));
@@ -185,8 +183,7 @@ TEST_F(MainSceneTest, DuringACrossFadeOnlyTheTouchEndReachesTheControl)
 TEST_F(MainSceneTest, TabTapStopsTheEventWithoutReportingIt)
 {
     ASSERT_NE(open(), nullptr);
-    home->eventControl = std::make_unique<RecordingControl>();
-    ASSERT_TRUE(static_cast<RecordingControl*>(home->eventControl.get())->init(home, {}));
+    useRecordingControl();
     picojson::object* touch = DataManager::getInstance()->eventManager.getEvent(std::string("タッチ時"));
     ASSERT_NE(touch, nullptr);
     ASSERT_TRUE(home->eventPlayer->startEvent(touch, 0, false));

@@ -93,6 +93,13 @@ MainScene* MainSceneWorld::open(const MainScene::_tagReturnInfo* info)
     return home;
 }
 
+void MainSceneWorld::useRecordingControl()
+{
+    auto control = std::make_unique<RecordingControl>();
+    ASSERT_TRUE(control->init(home, {}));
+    home->eventControl = std::move(control);
+}
+
 void MainSceneWorld::setClock(int hour, int minute)
 {
     engine::DeviceClock::setFixedMillis(test_support::localMillis(2024, 6, 3, hour, minute));

@@ -40,6 +40,8 @@ protected:
     void TearDown() override;
 
     MainScene* open(const MainScene::_tagReturnInfo* info = nullptr);
+    // Puts a recording control in place of the screen's control.
+    void useRecordingControl();
     // Moves the device clock to that hour and minute of the current day.
     static void setClock(int hour, int minute);
     // The modes 1 to 5 by controls of the test's own.
