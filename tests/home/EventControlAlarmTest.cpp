@@ -1,6 +1,7 @@
 #include "tests/home/MainSceneWorld.h"
 
 #include "core/AppNativeAlarm.h"
+#include "core/Util.h"
 #include "engine/audio/SoundPlayer.h"
 #include "home/EventControlAlarm.h"
 #include "home/EventControlBasic.h"
@@ -8,6 +9,7 @@
 #include "save/SVCostume.h"
 #include "save/SVLoginBonus.h"
 #include "scenes/BaseScene.h"
+#include "tests/support/LocalTime.h"
 #include "ui/DialogLayer.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +68,24 @@ TEST_F(EventControlAlarmTest, PositiveAnswerPlaysTheAfterAlarmEventThenTheCostum
     DialogLayer* notice = harness().findFirst<DialogLayer>();
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->getDialogId(), MainScene::DIALOG_UNLOCK_COSTUME);
+}
+
+TEST_F(EventControlAlarmTest, AfterAlarmEndWithALoginBonusDueOffersItAndNoCostumeNotice)
+{
+    ringAtSeven(0);
+    ASSERT_TRUE(SVCostume::getInstance()->setNoticeCostume(1));
+    // The bonus dialog was last offered the day before.
+    Util::Date yesterday;
+    yesterday.setDate(static_cast<double>(test_support::localMillis(2024, 6, 2, 9, 0)) / 1000.0);
+    ASSERT_TRUE(SVLoginBonus::getInstance()->setDialogKey(yesterday));
+    tapLabel("起きる");
+    ASSERT_TRUE(harness().stepUntil([&] { return !home->eventPlayer->playing; }, 30.0));
+    harness().stepSeconds(0.1);
+    EXPECT_NE(harness().findLabel("1日1回のログインボーナスを\n獲得します。"), nullptr);
+    for (DialogLayer* shown : harness().findAll<DialogLayer>()) {
+        EXPECT_NE(shown->getDialogId(), MainScene::DIALOG_UNLOCK_COSTUME);
+    }
+    EXPECT_TRUE(home->dateLayer->isVisible());
 }
 
 TEST_F(EventControlAlarmTest, PositiveAnswerWithoutAnAfterAlarmEventStillEndsTheAlarmMode)
