@@ -7,10 +7,16 @@ target_sources(characlock_core PRIVATE
   home/CharacterPlayer.cpp
   home/ConverseSelectLayer.cpp
   home/ConverseSelectLayerList.cpp
+  home/EventControl.cpp
+  home/EventControlAlarm.cpp
+  home/EventControlBasic.cpp
   home/EventPlayer.cpp
   home/EventPlayerScript.cpp
   home/MainDateLayer.cpp
   home/MainFavoriteLayer.cpp
+  home/MainScene.cpp
+  home/MainSceneBackground.cpp
+  home/MainSceneControl.cpp
   home/MainSubMenuLayer.cpp
   home/PresentEditLayer.cpp
   home/PresentLabels.cpp

@@ -185,7 +185,7 @@ void MenuTabbarLayer::clickTabCallback(engine::Ref* sender)
         callback_->onSelectedMenuTabbar(tapped);
     }
     if (scene_ != nullptr) {
-        const bool keepBGM = scene_->getBGMName() == next.topBGMName;
+        const bool keepBGM = scene_->getBGMName() == next.getTopBGMName();
         const bool toHome = tapped == 1 && menu_ != 1;
         (void)SoundManager::getInstance()->playSE(toHome ? SoundManager::SE_CANCEL : SoundManager::SE_TAB);
         (void)scene_->changeScene(next.createScene, true, keepBGM);

@@ -1,9 +1,10 @@
 #include "scenes/SceneFactory.h"
 
+#include "home/MainScene.h"
 #include "scenes/BaseScene.h"
 #include "scenes/LoginBonusScene.h"
 
-SceneFactory::_tagScreen SceneFactory::_mainScene;
+SceneFactory::_tagScreen SceneFactory::_mainScene = SceneFactory::of<MainScene>();
 SceneFactory::_tagScreen SceneFactory::_menuTopScene;
 SceneFactory::_tagScreen SceneFactory::_loginBonusScene = SceneFactory::of<LoginBonusScene>();
 
@@ -14,7 +15,7 @@ bool SceneFactory::_tagScreen::is(const BaseScene* scene) const
 
 void SceneFactory::reset()
 {
-    _mainScene = {};
+    _mainScene = of<MainScene>();
     _menuTopScene = {};
     _loginBonusScene = of<LoginBonusScene>();
 }

@@ -7,10 +7,9 @@
 class BaseScene;
 
 // The screens the base screen changes to or tells apart without knowing them: the
-// home screen, the menu tab and the login-bonus screen. The login-bonus entry is
-// filled here; the others are filled when their screens exist
-// (SceneFactory::_mainScene = SceneFactory::of<MainScene>()); tests install screens
-// of their own. An empty entry builds nothing and matches no screen.
+// home screen, the menu tab and the login-bonus screen. The home and login-bonus
+// entries are filled here; the menu tab's when its screen exists; tests install
+// screens of their own. An empty entry builds nothing and matches no screen.
 class SceneFactory {
 public:
     struct _tagScreen {
@@ -31,6 +30,6 @@ public:
     static _tagScreen _menuTopScene;
     static _tagScreen _loginBonusScene;
 
-    // Back to the built-in entries: the login-bonus screen, the others empty.
+    // Back to the built-in entries: the home and login-bonus screens, the menu tab empty.
     static void reset();
 };

@@ -11,6 +11,7 @@ target_sources(characlock_core PRIVATE
   scenes/LoginBonusScene.cpp
   scenes/LoginBonusSceneSteps.cpp
   scenes/MenuTabbarLayer.cpp
+  scenes/MenuTabbarSceneManager.cpp
   scenes/PurchaseScene.cpp
   scenes/PurchaseSceneDialogs.cpp
   scenes/SceneFactory.cpp

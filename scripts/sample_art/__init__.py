@@ -23,4 +23,5 @@ GROUPS = [
     "picker",
     "converse",
     "presents",
+    "home",
 ]

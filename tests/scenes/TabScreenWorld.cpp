@@ -68,7 +68,7 @@ void TabScreenWorld::SetUp()
                        calls().record("build " + setup.name);
                        return TabScreen::create(setup, &calls(), doors);
                    },
-                   setup.bgm});
+                   setup.bgm, nullptr});
     }
 }
 

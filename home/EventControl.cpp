@@ -1,0 +1,105 @@
+#include "home/EventControl.h"
+
+#include "engine/actions/ActionComposite.h"
+#include "engine/actions/ActionInstant.h"
+#include "data/DataManager.h"
+#include "data/JsonTableManager.h"
+#include "home/MainScene.h"
+#include "save/SVSituation.h"
+
+namespace {
+
+picojson::object* objectAt(picojson::object* parent, const std::string& key)
+{
+    if (parent == nullptr) {
+        return nullptr;
+    }
+    auto it = parent->find(key);
+    return it != parent->end() && it->second.is<picojson::object>() ? &it->second.get<picojson::object>() : nullptr;
+}
+
+} // namespace
+
+bool EventControl::_fromTitle = false;
+
+EventControl::~EventControl() = default;
+
+bool EventControl::init(MainScene* owner, const char* bgm)
+{
+    if (owner == nullptr) {
+        return false;
+    }
+    scene = owner;
+    if (bgm != nullptr) {
+        bgmName = bgm;
+    }
+    return true;
+}
+
+bool EventControl::onChangedScene()
+{
+    return false;
+}
+
+void EventControl::sceneResume(engine::EventCustom* /*event*/) {}
+
+void EventControl::onAlarm(int /*kind*/, std::string /*voice*/) {}
+
+void EventControl::onAlarmSelectedPositive() {}
+
+bool EventControl::onEventFinished(EventPlayer* /*player*/, int /*tag*/)
+{
+    return false;
+}
+
+void EventControl::onPrevEventFinished() {}
+
+bool EventControl::onTouchBeganOrigin(engine::Touch* /*touch*/, engine::Event* /*event*/)
+{
+    return false;
+}
+
+void EventControl::onTouchEndedOrigin(engine::Touch* /*touch*/, engine::Event* /*event*/) {}
+
+void EventControl::onTouchedCharacter(engine::Touch* /*touch*/, engine::Event* /*event*/) {}
+
+bool EventControl::onDialogClosed(DialogLayer* /*dialog*/, int /*dialogId*/, int /*button*/)
+{
+    return false;
+}
+
+void EventControl::end()
+{
+    MainScene* owner = scene;
+    later(0.01f, [owner, this] { owner->onEventFinished(this); });
+}
+
+void EventControl::later(float seconds, std::function<void()> step)
+{
+    if (scene == nullptr) {
+        return;
+    }
+    std::weak_ptr<const bool> alive = liveness_;
+    scene->runAction(engine::Sequence::create(engine::DelayTime::create(seconds),
+                                              engine::CallFunc::create([alive, run = std::move(step)] {
+                                                  if (!alive.expired()) {
+                                                      run();
+                                                  }
+                                              })));
+}
+
+int EventControl::getSituationBGNum(const std::string& key)
+{
+    DataManager* data = DataManager::getInstance();
+    picojson::object* table = JsonTableManager::getInstance()->getJsonObject(JsonTableManager::MAIN_BG_TABLE);
+    picojson::object* chara = objectAt(table, data->getNowCharaName());
+    picojson::object* group = objectAt(chara, std::to_string(SVSituation::getInstance()->getGroup(data->nowCharaID)));
+    if (group == nullptr) {
+        group = objectAt(chara, "0");
+    }
+    if (group == nullptr && chara != nullptr && !chara->empty() && chara->begin()->second.is<picojson::object>()) {
+        group = &chara->begin()->second.get<picojson::object>();
+    }
+    picojson::object* timeOfDay = objectAt(group, key);
+    return timeOfDay == nullptr ? -1 : MainScene::getBGNum(*timeOfDay);
+}

@@ -1,0 +1,155 @@
+// The home screen's choice of its event control, the return requests with which a
+// new home screen is asked for a mode, and the screen's dialogs.
+#include "home/MainScene.h"
+
+#include "core/SoundManager.h"
+#include "data/DataManager.h"
+#include "home/EventControlAlarm.h"
+#include "home/EventControlBasic.h"
+#include "save/SVBase.h"
+#include "save/SVCostume.h"
+#include "save/SVFirstFlag.h"
+
+#include <charconv>
+
+std::map<int, MainScene::_tagControl> MainScene::_controls;
+
+namespace {
+
+// The whole text as a decimal integer; false for anything else.
+bool parseInt(const std::string& text, int* value)
+{
+    const char* first = text.data();
+    const char* last = first + text.size();
+    const auto [end, error] = std::from_chars(first, last, *value);
+    return !text.empty() && error == std::errc() && end == last;
+}
+
+const MainScene::_tagControl& basicControl()
+{
+    static const MainScene::_tagControl basic = MainScene::_tagControl::of<EventControlBasic>();
+    return basic;
+}
+
+} // namespace
+
+const MainScene::_tagControl& MainScene::controlFor(int kind)
+{
+    auto it = _controls.find(kind);
+    return it != _controls.end() && it->second.create && it->second.init ? it->second : basicControl();
+}
+
+bool MainScene::updateEventControl(bool alarm, bool resume, const _tagReturnInfo* info)
+{
+    if (alarm || BaseScene::_noticedFireType >= 0) {
+        if (eventControl) {
+            if (alarmHold) {
+                return false;
+            }
+            if (dynamic_cast<EventControlAlarm*>(eventControl.get()) != nullptr) {
+                return true;
+            }
+        }
+        releaseEventControl();
+        auto control = std::make_unique<EventControlAlarm>();
+        if (!control->init(this)) {
+            return false;
+        }
+        eventControl = std::move(control);
+        return true;
+    }
+    if (resume) {
+        return false;
+    }
+
+    const int kind = info != nullptr ? info->event : -1;
+    const std::string option = info != nullptr ? info->option : std::string();
+    const _tagControl* entry = &controlFor(kind);
+    if (!eventControl || std::type_index(typeid(*eventControl)) != entry->type) {
+        std::unique_ptr<EventControl> fresh = entry->create();
+        releaseEventControl();
+        std::vector<std::string> args{option};
+        if (kind == RETURN_CONVERSE) {
+            args.push_back(std::to_string(DataManager::getInstance()->nowCharaID));
+        }
+        if (entry->init(*fresh, this, args)) {
+            eventControl = std::move(fresh);
+        } else if (entry != &basicControl()) {
+            // A mode that cannot start leaves the home screen in its ordinary mode.
+            auto basic = basicControl().create();
+            if (basicControl().init(*basic, this, {option})) {
+                eventControl = std::move(basic);
+            }
+        }
+    }
+    if (!eventControl) {
+        return false;
+    }
+    eventControl->returnKind = kind;
+    eventControl->returnParam = option;
+    return true;
+}
+
+void MainScene::releaseEventControl()
+{
+    eventControl.reset();
+}
+
+std::vector<std::string> MainScene::getOptionReturnEvent(ReturnEvent event)
+{
+    return {std::to_string(static_cast<int>(event))};
+}
+
+std::vector<std::string> MainScene::getOptionGallery(int situation)
+{
+    return {std::to_string(situation)};
+}
+
+BaseScene* MainScene::createJumpScene(JumpSc target, const std::vector<std::string>& args)
+{
+    int number = 0;
+    if (args.empty() || !parseInt(args[0], &number)) {
+        return nullptr;
+    }
+    if (target != JUMP_MAIN || number < RETURN_CHANGE_CHARA || number > RETURN_SKINSHIP_GAME) {
+        // The gallery of the character settings opens from those settings' own screen.
+        return nullptr;
+    }
+    const std::string option = number == RETURN_SKINSHIP_READY || args.size() < 2 ? std::string() : args[1];
+    return createSceneWithReturnInfo(true, _tagReturnInfo{number, option});
+}
+
+bool MainScene::jumpScene(JumpSc target, const std::vector<std::string>& args, bool keepBGM)
+{
+    int number = 0;
+    if (args.empty() || !parseInt(args[0], &number)) {
+        return false;
+    }
+    if (target != JUMP_MAIN || number < RETURN_CHANGE_CHARA || number > RETURN_SKINSHIP_GAME) {
+        return false;
+    }
+    return customChangeScene([target, args] { return createJumpScene(target, args); }, true, keepBGM);
+}
+
+void MainScene::onDialogClosed(DialogLayer* dialog, int dialogId, int button)
+{
+    PurchaseScene::onDialogClosed(dialog, dialogId, button);
+    if (eventControl && eventControl->onDialogClosed(dialog, dialogId, button)) {
+        return;
+    }
+    switch (dialogId) {
+    case DIALOG_UNLOCK_COSTUME:
+        // The character settings are reached from the character tab until they open from here.
+        if (SVCostume::getInstance()->resetNoticeCostume()) {
+            (void)SVCostume::getInstance()->save();
+        }
+        (void)nextShowAlert();
+        break;
+    case DIALOG_ALARM_RESET:
+        (void)SVFirstFlag::getInstance()->save("android_set_alarm", true);
+        (void)nextShowAlert();
+        break;
+    default:
+        break;
+    }
+}
