@@ -5,6 +5,7 @@
 
 SceneFactory::_tagScreen SceneFactory::_mainScene;
 SceneFactory::_tagScreen SceneFactory::_menuTopScene;
+std::function<BaseScene*(bool, int, const std::string&)> SceneFactory::_mainSceneWithReturnInfo;
 SceneFactory::_tagScreen SceneFactory::_loginBonusScene = SceneFactory::of<LoginBonusScene>();
 
 bool SceneFactory::_tagScreen::is(const BaseScene* scene) const
@@ -15,6 +16,7 @@ bool SceneFactory::_tagScreen::is(const BaseScene* scene) const
 void SceneFactory::reset()
 {
     _mainScene = {};
+    _mainSceneWithReturnInfo = nullptr;
     _menuTopScene = {};
     _loginBonusScene = of<LoginBonusScene>();
 }

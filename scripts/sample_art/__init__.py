@@ -21,4 +21,5 @@ GROUPS = [
     "tab_screens",
     "home_widgets",
     "picker",
+    "title",
 ]
