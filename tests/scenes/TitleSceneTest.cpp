@@ -11,6 +11,7 @@
 #include "save/SVOption.h"
 #include "scenes/TitleScene.h"
 #include "settings/BirthdayLayer.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/SnapshotFile.h"
 #include "touchgame/SkinshipCommon.h"
 #include "ui/DialogLayer.h"
@@ -138,6 +139,28 @@ TEST_F(TitleSceneTest, ALaterStartDrawsACharacterAndATapCutsItsCallShort)
     ASSERT_TRUE(stepUntil([&] { return built("home doors"); }));
     EXPECT_FALSE(built("bonus"));
     EXPECT_TRUE(EventControl::_fromTitle);
+}
+
+// A reply that carries no date asks the user instead of fetching again and again;
+// the retry fetches once more.
+TEST_F(TitleSceneTest, AServerReplyWithoutADateShowsTheRetryDialog)
+{
+    test_support::LoopbackServer server;
+    server.setDateHeader("");
+    server.get("/production/data/get_date.json", 200, "{}", "application/json");
+    ASSERT_TRUE(server.start());
+    Util::setServerBaseURL(server.url(""));
+    returningUser();
+    runTitle();
+    tapTitle();
+    ASSERT_TRUE(stepUntil([&] { return harness().findLabel(kNtpFailed) != nullptr; }));
+    EXPECT_EQ(server.hits("/production/data/get_date.json"), 1);
+    harness().stepSeconds(0.5);
+    tapLabel("はい");
+    ASSERT_TRUE(stepUntil([&] { return server.hits("/production/data/get_date.json") == 2 && harness().findLabel(kNtpFailed) != nullptr; }));
+    harness().stepSeconds(1.0);
+    EXPECT_EQ(server.hits("/production/data/get_date.json"), 2);
+    unreachable();
 }
 
 TEST_F(TitleSceneTest, ADueBonusWithATrustedDateOpensTheBonusScreenBehindTheDoors)
