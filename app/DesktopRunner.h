@@ -7,6 +7,7 @@
 #include "engine/base/Scene.h"
 #include "engine/base/Types.h"
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -24,9 +25,24 @@ namespace desktop_app {
 class DesktopRunner {
 public:
     // The script a run without one plays: the first start of a new user, as far as
-    // the screens are built.
-    static constexpr const char* kFirstStartScript = "wait 2\n"
-                                                     "expect-screen WidgetSample\n";
+    // the screens are built: consent, the setup download, the title call, a tap on
+    // the title, the birthday picker's set button and its confirmation, the bonus,
+    // then the home screen.
+    static constexpr const char* kFirstStartScript = "wait 1\n"
+                                                     "expect-screen SplashScene\n"
+                                                     "tap-button 同意してアプリをはじめる\n"
+                                                     "tap-button 開始\n"
+                                                     "expect-screen TitleScene\n"
+                                                     "wait 4\n"
+                                                     "tap 320 500\n"
+                                                     "wait 1\n"
+                                                     "tap 320 845\n"
+                                                     "wait 1\n"
+                                                     "tap-button はい\n"
+                                                     "expect-screen LoginBonusScene\n"
+                                                     "wait 9\n"
+                                                     "expect-screen MainScene\n"
+                                                     "wait 2\n";
 
     DesktopRunner(RunOptions options, std::ostream& out);
     // Releases everything the run created.
@@ -50,6 +66,8 @@ private:
 
     // What the person does and checks on the screen.
     void tap(const engine::Vec2& design);
+    // tap-button and expect-screen wait for what they look for, a few virtual
+    // seconds at most.
     void tapButton(const std::string& caption);
     void pressBack();
     void expectScreen(const std::string& name);
@@ -62,6 +80,8 @@ private:
     void stepFrames(int count);
     void stepSeconds(double seconds);
     void watchScreen();
+    // Steps frames until `shown` holds; false when it did not within the wait.
+    bool awaitShown(const std::function<bool()>& shown);
     void traceDownload(const std::string& text);
 
     RunOptions options_;

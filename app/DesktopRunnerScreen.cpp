@@ -3,7 +3,6 @@
 #include "app/DesktopRunner.h"
 
 #include "app/ScreenProbe.h"
-#include "core/FirstScene.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/base/Scene.h"
@@ -11,14 +10,22 @@
 #include "engine/render/Snapshot.h"
 #include "engine/text/Label.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 namespace desktop_app {
 namespace {
 
 // A finger rests this long on the glass.
 constexpr int kTapFrames = 3;
+// How long a button or a screen that is not there yet is waited for, in frames, and
+// the real pause of each such frame: the content server and the downloader answer
+// on worker threads in real time, so a script cannot know how many frames they take.
+constexpr int kAwaitFrames = 600;
+constexpr auto kAwaitPause = std::chrono::milliseconds(2);
+constexpr double kOpeningSeconds = 0.5;
 
 std::string pointText(const engine::Vec2& point)
 {
@@ -38,9 +45,7 @@ void DesktopRunner::watchScreen()
     // Held, so that a new screen never takes the old one's address unseen.
     shownScene_.reset(scene);
     screen_ = ScreenProbe::screenName(scene);
-    trace_.line("screen", "entered " + screen_
-                              + (screen_ == kFirstSceneName ? " (the widget kit's sample screen stands in for the splash)"
-                                                            : ""));
+    trace_.line("screen", "entered " + screen_);
 }
 
 void DesktopRunner::tap(const engine::Vec2& design)
@@ -55,9 +60,28 @@ void DesktopRunner::tap(const engine::Vec2& design)
     stepFrame();
 }
 
+bool DesktopRunner::awaitShown(const std::function<bool()>& shown)
+{
+    for (int frame = 0; !shown(); ++frame) {
+        if (frame == kAwaitFrames) {
+            return false;
+        }
+        std::this_thread::sleep_for(kAwaitPause);
+        stepFrame();
+    }
+    return true;
+}
+
 void DesktopRunner::tapButton(const std::string& caption)
 {
-    engine::Label* label = ScreenProbe::topLabel(engine::Director::getInstance()->getRunningScene(), caption);
+    auto find = [&caption] {
+        return ScreenProbe::topLabel(engine::Director::getInstance()->getRunningScene(), caption);
+    };
+    if (find() == nullptr && awaitShown([&find] { return find() != nullptr; })) {
+        // A button that just came lets its dialog open before the finger lands.
+        stepSeconds(kOpeningSeconds);
+    }
+    engine::Label* label = find();
     if (label == nullptr) {
         trace_.fail("input", "no button captioned \"" + caption + "\" on " + screen_);
         return;
@@ -79,7 +103,7 @@ void DesktopRunner::pressBack()
 
 void DesktopRunner::expectScreen(const std::string& name)
 {
-    if (screen_ != name) {
+    if (!awaitShown([this, &name] { return screen_ == name; })) {
         trace_.fail("expect", "the screen is " + (screen_.empty() ? std::string("none") : screen_) + ", not " + name);
         return;
     }

@@ -133,7 +133,7 @@ void DesktopRunner::showLoginBonus()
         item = ", " + JsonDataConversion::getPresentItemIDToTitle(JsonDataConversion::getPresentItemNameToID(name));
     }
     trace_.line("home", "login bonus: due today, card day " + std::to_string(day + 1) + " of 7" + item
-                            + " (the login-bonus screen is not built yet; nothing granted)");
+                            + " (granted on the way home, after the title)");
 }
 
 void DesktopRunner::registerAlarm(int kind, int hour, int minute)

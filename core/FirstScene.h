@@ -4,9 +4,6 @@ namespace engine {
 class Scene;
 } // namespace engine
 
-// The scene the launch runs first, autoreleased, or null when it cannot be built.
-// The splash screen belongs here; until it is built the widget kit's sample screen
-// stands in, in a scene named kFirstSceneName.
+// The scene the launch runs first, autoreleased, or null when it cannot be built:
+// the splash screen, without doors.
 engine::Scene* createFirstScene();
-
-inline constexpr const char* kFirstSceneName = "WidgetSample";

@@ -4,8 +4,21 @@
 #include "scenes/BaseScene.h"
 #include "scenes/LoginBonusScene.h"
 
+namespace {
+
+BaseScene* mainSceneWithReturnInfo(bool withDoors, int event, const std::string& option)
+{
+    MainScene::_tagReturnInfo info;
+    info.event = event;
+    info.option = option;
+    return MainScene::createSceneWithReturnInfo(withDoors, info);
+}
+
+} // namespace
+
 SceneFactory::_tagScreen SceneFactory::_mainScene = SceneFactory::of<MainScene>();
 SceneFactory::_tagScreen SceneFactory::_menuTopScene;
+std::function<BaseScene*(bool, int, const std::string&)> SceneFactory::_mainSceneWithReturnInfo = mainSceneWithReturnInfo;
 SceneFactory::_tagScreen SceneFactory::_loginBonusScene = SceneFactory::of<LoginBonusScene>();
 
 bool SceneFactory::_tagScreen::is(const BaseScene* scene) const
@@ -16,6 +29,7 @@ bool SceneFactory::_tagScreen::is(const BaseScene* scene) const
 void SceneFactory::reset()
 {
     _mainScene = of<MainScene>();
+    _mainSceneWithReturnInfo = mainSceneWithReturnInfo;
     _menuTopScene = {};
     _loginBonusScene = of<LoginBonusScene>();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <typeindex>
 #include <typeinfo>
 
@@ -27,6 +28,9 @@ public:
     }
 
     static _tagScreen _mainScene;
+    // The home screen started in a mode: doors, the return request's event kind and
+    // its parameter text (MainScene::createSceneWithReturnInfo).
+    static std::function<BaseScene*(bool, int, const std::string&)> _mainSceneWithReturnInfo;
     static _tagScreen _menuTopScene;
     static _tagScreen _loginBonusScene;
 

@@ -16,7 +16,10 @@ target_sources(characlock_core PRIVATE
   scenes/PurchaseSceneDialogs.cpp
   scenes/SceneFactory.cpp
   scenes/SceneHeaderLayer.cpp
+  scenes/SetupDownloadScene.cpp
+  scenes/SplashScene.cpp
   scenes/SubBGLayer.cpp
+  scenes/TitleScene.cpp
   scenes/TouchEffect.cpp
   scenes/TouchEffectManager.cpp
 )

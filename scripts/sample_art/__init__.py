@@ -24,4 +24,5 @@ GROUPS = [
     "converse",
     "presents",
     "home",
+    "title",
 ]

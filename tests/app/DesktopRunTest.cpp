@@ -91,7 +91,7 @@ TEST_F(DesktopRunTest, BootsInLaunchOrderRingsAnAlarmAndTheNextRunReusesTheSaveF
         "home: character 0 akari",
         "login bonus: due today, card day 1 of 7",
         "wake-up alarm (kind 0) off",
-        "screen: entered WidgetSample",
+        "screen: entered SplashScene",
         "alarm: wake-up alarm (kind 0) at 07:30, voice \"akari_",
         "handed to the Android part",
         "07:30:00] android: alarm rang: kind 0",
@@ -104,7 +104,7 @@ TEST_F(DesktopRunTest, BootsInLaunchOrderRingsAnAlarmAndTheNextRunReusesTheSaveF
     EXPECT_EQ(id.size(), 40u) << first.out;
 
     // Evening of the same logical day: the save file, its user and the alarm come back.
-    const RunResult second = run("--now 2024-05-02T20:00");
+    const RunResult second = run("--now 2024-05-02T20:00", "wait 2\n");
     ASSERT_EQ(second.code, 0) << second.out;
     expectInOrder(second.out, {
         "save file found: " + writable() + "Vmnc7mi9X7I7fdsj.bin",
@@ -123,7 +123,7 @@ TEST_F(DesktopRunTest, SnapshotLinesWriteTheWholeScreenAsItIsThen)
                             "snapshot " + first + "\nwait 1\nbackground\nsnapshot " + later + "\n");
     ASSERT_EQ(r.code, 0) << r.out;
     expectInOrder(r.out, {
-        "screen: entered WidgetSample (the widget kit's sample screen",
+        "screen: entered SplashScene",
         "script: line 1: snapshot " + first,
         "snapshot: the screen (640x960 design points) written to " + first,
         "snapshot: the screen (640x960 design points) written to " + later,
@@ -180,34 +180,50 @@ TEST_F(DesktopRunTest, WithoutAScriptTheFirstStartRunsAndEndsCleanly)
 {
     const RunResult r = run("--now 2024-05-02T07:00");
     ASSERT_EQ(r.code, 0) << r.out;
-    expectInOrder(r.out, {"no save file yet", "screen: entered WidgetSample", "expect: the screen is WidgetSample",
+    expectInOrder(r.out, {"no save file yet",
+                          "dialog: 「このアプリを使用するには",
+                          "screen: entered SplashScene",
+                          "input: tap \"同意してアプリをはじめる\"",
+                          "screen: entered SetupDownloadScene",
+                          "input: tap \"開始\"",
+                          "download: done",
+                          "voice: \"akari_001\" of character 0",
+                          "screen: entered TitleScene",
+                          "music: \"bgm_title\" playing",
+                          "dialog: 「誕生日に設定しますか？ /  / 1月1日",
+                          "input: tap \"はい\"",
+                          "screen: entered LoginBonusScene",
+                          "screen: entered MainScene",
+                          "expect: the screen is MainScene",
                           "0 failed steps"});
 }
 
 TEST_F(DesktopRunTest, APersonTapsPressesBackPausesAndChecksTheScreen)
 {
     const RunResult r = run("--now 2024-05-02T07:00 --frame 640x960",
-                            "tap-button はい\n"
-                            "tap 320 626\n"
+                            "wait 1\n"
+                            "tap-button 利用規約\n"
+                            "wait 1\n"
+                            "tap 320 903\n"
+                            "wait 1\n"
                             "back\n"
                             "background\nbackground\nwait 1\nforeground\nforeground\n"
-                            "expect-screen WidgetSample\n"
-                            "expect-text いい天気\n");
+                            "expect-screen SplashScene\n"
+                            "expect-text 「利用規約」に同意\n");
     ASSERT_EQ(r.code, 0) << r.out;
     expectInOrder(r.out, {
-        "input: tap \"はい\" at ",
-        "screen: tapped \"button_yes\"",
-        "script: line 2: tap 320 626",
-        "screen: tapped \"button_nine\"",
-        "script: line 3: back",
+        "input: tap \"利用規約\" at ",
+        "script: line 4: tap 320 903",
+        "dialog: 「このアプリを使用するには",
+        "script: line 6: back",
         "app: CALL_EVENT_BACKGROUND posted",
         "app: to the background; frame loop stopped",
         "app: already in the background, nothing posted; frame loop stopped",
         "app: CALL_EVENT_FOREGROUND posted",
         "app: to the foreground; frame loop running",
         "app: already in the foreground, nothing posted; frame loop running",
-        "expect: the screen is WidgetSample",
-        "expect: shown: \"おはようございます！ / 今日もいい天気だね。\"",
+        "expect: the screen is SplashScene",
+        "expect: shown: \"このアプリを使用するには / 「利用規約」に同意していただく / ",
         "0 failed steps",
     });
     auto count = [&](const std::string& text) {
@@ -225,9 +241,9 @@ TEST_F(DesktopRunTest, APersonTapsPressesBackPausesAndChecksTheScreen)
         const char* failure;
     };
     const Case failing[] = {
-        {"expect-screen MainScene\n", "expect: FAILED: the screen is WidgetSample, not MainScene"},
-        {"expect-text 存在しない\n", "expect: FAILED: no text with \"存在しない\" is shown on WidgetSample"},
-        {"tap-button 閉じる\n", "input: FAILED: no button captioned \"閉じる\" on WidgetSample"},
+        {"expect-screen MainScene\n", "expect: FAILED: the screen is SplashScene, not MainScene"},
+        {"expect-text 存在しない\n", "expect: FAILED: no text with \"存在しない\" is shown on SplashScene"},
+        {"tap-button 閉じる\n", "input: FAILED: no button captioned \"閉じる\" on SplashScene"},
     };
     for (const Case& c : failing) {
         SCOPED_TRACE(c.script);
@@ -245,7 +261,7 @@ TEST_F(DesktopRunTest, AReturningUsersAlarmComesDueAndReachesTheSystem)
     expectInOrder(next.out, {
         "save file found",
         "wake-up alarm (kind 0) on at 07:30",
-        "screen: entered WidgetSample",
+        "screen: entered SplashScene",
         "07:30:00] android: alarm rang: kind 0",
         "07:30:00] alarm: wake-up alarm (kind 0) reached the system",
         "0 failed steps",

@@ -17,6 +17,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/files/FileUtils.h"
 #include "save/SaveManager.h"
+#include "scenes/SplashScene.h"
 #include "tests/support/FakeAndroidClass.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SystemSingletons.h"
@@ -127,7 +128,7 @@ TEST_F(LaunchTest, LaunchCreatesTheViewSetsTheFrameLoopAndRunsTheFirstScene)
         << "the alarm bridge handed the holiday table over";
     EXPECT_NE(AppNativeSound::peekInstance(), nullptr);
     ASSERT_NE(director->getRunningScene(), nullptr);
-    EXPECT_EQ(director->getRunningScene()->getName(), kFirstSceneName);
+    EXPECT_NE(dynamic_cast<SplashScene*>(director->getRunningScene()), nullptr) << "the splash runs first";
 }
 
 TEST_F(LaunchTest, AViewTheGlueMadeIsKept)
