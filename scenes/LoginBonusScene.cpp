@@ -10,6 +10,7 @@
 #include "data/LoginBonusManager.h"
 #include "engine/base/Director.h"
 #include "engine/text/Label.h"
+#include "scenes/FallEffectManager.h"
 #include "ui/SpriteEx.h"
 
 #include <algorithm>
@@ -93,6 +94,8 @@ bool LoginBonusScene::init(bool withDoors)
     if (!BaseScene::init("bgm_home", withDoors)) {
         return false;
     }
+    // An alarm during the presentation waits for the home screen, which takes it over.
+    alarmHold = true;
     setAutoSetSkip(true);
     setTouchCallback(this);
 
@@ -143,6 +146,10 @@ void LoginBonusScene::addBackground(picojson::object& layout, const engine::Size
     }
     if (SpriteEx* bottom = addSprite(this, objectOf(bg, "pattern_01"), engine::Vec2::ZERO)) {
         bottom->setPosition(visible.width / 2.0f, layoutSize(bottom).height / 2.0f);
+    }
+    FallEffectManager* falling = FallEffectManager::createSeason();
+    if (falling != nullptr && falling->start()) {
+        addChild(falling);
     }
 }
 

@@ -1,12 +1,13 @@
 // The login-bonus screen's card and its timeline, watched on the virtual clock, and
 // the touch that skips to the end.
 #include "tests/scenes/LoginBonusWorld.h"
-#include "scenes/SceneFactory.h"
 
 #include "core/SoundManager.h"
 #include "data/LoginBonusManager.h"
 #include "engine/base/Director.h"
 #include "engine/text/Label.h"
+#include "scenes/FallEffectManager.h"
+#include "scenes/SceneFactory.h"
 #include "ui/SpriteEx.h"
 
 #include <algorithm>
@@ -240,6 +241,22 @@ TEST_F(LoginBonusSceneTest, TheScreenFactoryBuildsTheLoginBonusScreenByDefault)
     ASSERT_NE(built, nullptr);
     EXPECT_TRUE(SceneFactory::_loginBonusScene.is(built));
     EXPECT_NE(dynamic_cast<LoginBonusScene*>(built), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Petals fall behind the card, and an alarm during the presentation is held for the home screen.
+TEST_F(LoginBonusSceneTest, TheScreenHasFallingPetalsAndHoldsAlarmNotices)
+{
+    open(0);
+    EXPECT_TRUE(screen->alarmHold);
+    bool falling = false;
+    for (engine::Node* child : screen->getChildren()) {
+        falling = falling || dynamic_cast<FallEffectManager*>(child) != nullptr;
+    }
+    EXPECT_TRUE(falling);
 }
 
 } // namespace
