@@ -269,3 +269,38 @@ TEST_F(DesktopRunTest, AReturningUsersAlarmComesDueAndReachesTheSystem)
 }
 
 } // namespace
+
+namespace {
+
+// A user who went through the first start comes back the next morning after the wake-up
+// alarm has rung: the app, opened by the alarm, goes from the splash straight home, and
+// the alarm's notice appears there.
+TEST_F(DesktopRunTest, AReturningUserOpenedByTheAlarmGoesHomeAndSeesItsNotice)
+{
+    const std::string firstStart = "wait 1\n"
+                                   "tap-button 同意してアプリをはじめる\n"
+                                   "tap-button 開始\n"
+                                   "expect-screen TitleScene\n"
+                                   "wait 4\n"
+                                   "tap 320 500\n"
+                                   "wait 1\n"
+                                   "tap 320 845\n"
+                                   "wait 1\n"
+                                   "tap-button はい\n"
+                                   "expect-screen LoginBonusScene\n"
+                                   "wait 9\n"
+                                   "expect-screen MainScene\n"
+                                   "alarm 0 07:30\n";
+    const RunResult first = run("--now 2024-05-02T07:00", firstStart);
+    ASSERT_EQ(first.code, 0) << first.out;
+    const RunResult next = run("--now 2024-05-03T07:31", "expect-screen MainScene\n"
+                                                          "wait 2\n"
+                                                          "expect-text 起床時間になりました\n");
+    ASSERT_EQ(next.code, 0) << next.out;
+    expectInOrder(next.out, {"save file found", "android: alarm rang: kind 0",
+                             "alarm: wake-up alarm (kind 0) reached the system", "screen: entered SplashScene",
+                             "screen: entered SetupDownloadScene", "screen: entered MainScene",
+                             "dialog: 「起床時間になりました", "0 failed steps"});
+}
+
+} // namespace
