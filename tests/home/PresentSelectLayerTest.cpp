@@ -48,8 +48,8 @@ protected:
     }
     void closeList()
     {
-        for (MenuEx* button : harness().findAll<MenuEx>(window)) {
-            if (button->getParent() == window && button != window->getTouchBlock()) {
+        for (MenuEx* button : harness().findAll<MenuEx>(window.get())) {
+            if (button->getParent() == window.get() && button != window->getTouchBlock()) {
                 harness().tapNode(button);
             }
         }
@@ -68,7 +68,7 @@ TEST_F(PresentSelectLayerTest, EveryItemInMasterOrderAndAnUnownedRowIsGreyedAndI
     // Master order from the top, the first row 10 below the view's top.
     std::vector<float> ys;
     for (const char* title : kTitles) {
-        engine::Label* label = harness().findLabel(title, window);
+        engine::Label* label = harness().findLabel(title, window.get());
         ASSERT_NE(label, nullptr) << title;
         ys.push_back(screenY(label));
     }
@@ -80,7 +80,7 @@ TEST_F(PresentSelectLayerTest, EveryItemInMasterOrderAndAnUnownedRowIsGreyedAndI
     EXPECT_EQ(window->giveCountLabels.count(0), 1u);
     EXPECT_EQ(window->giveCountLabels.count(1), 0u);
     EXPECT_EQ(window->giveCountLabels.at(2)->getString(), "1");
-    std::vector<engine::Label*> caps = harness().findLabels(kCap, window);
+    std::vector<engine::Label*> caps = harness().findLabels(kCap, window.get());
     ASSERT_EQ(caps.size(), 7u);
     std::sort(caps.begin(), caps.end(), [&](auto* a, auto* b) { return screenY(a) > screenY(b); });
     for (std::size_t i = 0; i < caps.size(); ++i) {
@@ -88,7 +88,7 @@ TEST_F(PresentSelectLayerTest, EveryItemInMasterOrderAndAnUnownedRowIsGreyedAndI
         const engine::Color3B expected = locked ? engine::Color3B(140, 0, 0) : engine::Color3B(255, 0, 0);
         EXPECT_EQ(caps[i]->getColor(), expected) << "row " << i;
     }
-    const std::vector<NewIcon*> badges = harness().findAll<NewIcon>(window);
+    const std::vector<NewIcon*> badges = harness().findAll<NewIcon>(window.get());
     ASSERT_EQ(badges.size(), 1u);
     EXPECT_GT(badges[0]->getImage()->getNumberOfRunningActions(), 0u);
 
@@ -216,7 +216,7 @@ TEST_F(PresentSelectLayerTest, TheBookingGivesOnlyOwnedItemsOfKnownIdsAndNeverLo
     own({3, 2});
     ASSERT_NE(open(), nullptr);
 
-    DialogLayer* stray = DialogLayer::createYN("?", window, PresentSelectLayer::DIALOG_GIVE);
+    DialogLayer* stray = DialogLayer::createYN("?", window.get(), PresentSelectLayer::DIALOG_GIVE);
     stray->setOption(std::vector<int>{42});
     window->onDialogClosed(stray, PresentSelectLayer::DIALOG_GIVE, 0);
     harness().stepSeconds(0.3);

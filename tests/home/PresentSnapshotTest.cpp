@@ -43,7 +43,7 @@ TEST_F(PresentSnapshotTest, TheListAndTheCountWindowOverIt)
     EXPECT_TRUE(colourNear(owned, Color4B(255, 253, 248, 255))) << colourText(owned);
     EXPECT_TRUE(locked.r < 160 && std::abs(locked.r - locked.b) < 10) << colourText(locked);
     // The new badge on the third row.
-    NewIcon* badge = harness().findFirst<NewIcon>(window);
+    NewIcon* badge = harness().findFirst<NewIcon>(window.get());
     ASSERT_NE(badge, nullptr);
     const engine::Vec2 centre = harness().screenCentre(badge->getImage());
     const Color4B ink = pixelAt(list, static_cast<int>(centre.x), 960 - static_cast<int>(centre.y));

@@ -61,6 +61,7 @@ void PresentWorld::SetUp()
 void PresentWorld::TearDown()
 {
     SaveFileUtil::setRenameStep(nullptr);
+    window.reset();
     CharacterWorld::TearDown();
 }
 
@@ -74,18 +75,18 @@ void PresentWorld::own(const std::vector<int>& counts)
 
 PresentSelectLayer* PresentWorld::open(int chara)
 {
-    window = PresentSelectLayer::create(screen, chara, screen);
-    if (window == nullptr) {
+    window.reset(PresentSelectLayer::create(screen, chara, screen));
+    if (!window) {
         ADD_FAILURE() << "no present list";
         return nullptr;
     }
-    screen->current = window;
+    screen->current = window.get();
     screen->setSubWindowCallback(&screen->current);
     EXPECT_TRUE(window->show(screen));
     harness().stepSeconds(0.3);
     calls().clear();
     writes = 0;
-    return window;
+    return window.get();
 }
 
 std::vector<MenuEx*> PresentWorld::rowButtons(int itemId)

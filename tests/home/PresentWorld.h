@@ -55,7 +55,8 @@ protected:
     bool shows(const std::string& text) { return harness().findLabel(text) != nullptr; }
 
     PresentScreen* screen = nullptr;
-    PresentSelectLayer* window = nullptr;
+    // Kept past its close, so a test reads the results afterwards as the owner does at the report.
+    engine::RefPtr<PresentSelectLayer> window;
     int writes = 0;
 };
 
