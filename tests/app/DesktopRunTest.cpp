@@ -1,4 +1,5 @@
 // The desktop executable on the sample resources, run as a person runs it.
+#include "app/DesktopRunner.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -277,20 +278,8 @@ namespace {
 // the alarm's notice appears there.
 TEST_F(DesktopRunTest, AReturningUserOpenedByTheAlarmGoesHomeAndSeesItsNotice)
 {
-    const std::string firstStart = "wait 1\n"
-                                   "tap-button 同意してアプリをはじめる\n"
-                                   "tap-button 開始\n"
-                                   "expect-screen TitleScene\n"
-                                   "wait 4\n"
-                                   "tap 320 500\n"
-                                   "wait 1\n"
-                                   "tap 320 845\n"
-                                   "wait 1\n"
-                                   "tap-button はい\n"
-                                   "expect-screen LoginBonusScene\n"
-                                   "wait 9\n"
-                                   "expect-screen MainScene\n"
-                                   "alarm 0 07:30\n";
+    // The built-in first start, then the wake-up alarm set on the home screen.
+    const std::string firstStart = std::string(desktop_app::DesktopRunner::kFirstStartScript) + "alarm 0 07:30\n";
     const RunResult first = run("--now 2024-05-02T07:00", firstStart);
     ASSERT_EQ(first.code, 0) << first.out;
     const RunResult next = run("--now 2024-05-03T07:31", "expect-screen MainScene\n"
