@@ -144,6 +144,8 @@ public:
     void checkAlert();
     bool checkShowAlert();
     bool nextShowAlert();
+    // The costume notice's first button: the settings of the characters it named.
+    void openUnlockedCostumes(const DialogLayer* dialog);
     void checkUnlockCostume();
 
     [[nodiscard]] EventControl* getEventControl() const { return eventControl.get(); }
