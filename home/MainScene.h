@@ -76,8 +76,10 @@ public:
                                }};
         }
     };
-    // The controls of the modes by return kind; filled as the modes exist.
+    // The controls of the modes by return kind; tests swap entries and put the
+    // built-in table back afterwards.
     static std::map<int, _tagControl> _controls;
+    static std::map<int, _tagControl> builtInControls();
 
     static constexpr int kZBackground = 0;
     static constexpr int kZCharacter = 1;

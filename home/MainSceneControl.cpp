@@ -15,7 +15,14 @@
 #include <charconv>
 #include <string>
 
-std::map<int, MainScene::_tagControl> MainScene::_controls;
+std::map<int, MainScene::_tagControl> MainScene::builtInControls()
+{
+    // One line per mode whose control exists; the others get the ordinary control.
+    return {
+    };
+}
+
+std::map<int, MainScene::_tagControl> MainScene::_controls = MainScene::builtInControls();
 
 namespace {
 
