@@ -49,6 +49,11 @@ public:
     // in main_bg_table at this time of day; a group the table does not know shows
     // the group "0", else the character's first; -1 without an entry.
     static int getSituationBGNum(const std::string& key);
+    // The background number under `key` of exactly that situation group of the
+    // current character; -1 without an entry.
+    static int getGroupBGNum(int group, const std::string& key);
+    // The whole text as a decimal integer; false, *value unchanged, for anything else.
+    static bool parseNumber(const std::string& text, int* value);
 
     // The home screen; it owns the control.
     MainScene* scene = nullptr;
