@@ -5,6 +5,7 @@
 #include "data/DataManager.h"
 #include "data/JsonTableManager.h"
 #include "home/MainScene.h"
+#include "core/Util.h"
 #include "save/SVSituation.h"
 
 #include <charconv>
@@ -36,7 +37,23 @@ int numberUnder(picojson::object* group, const std::string& key)
 
 bool EventControl::_fromTitle = false;
 
-EventControl::~EventControl() = default;
+EventControl::~EventControl()
+{
+    if (holdsAlarmNotice_ && scene != nullptr) {
+        scene->alarmHold = false;
+    }
+}
+
+void EventControl::holdAlarmNotice()
+{
+    holdsAlarmNotice_ = true;
+    scene->alarmHold = true;
+}
+
+std::vector<std::string> EventControl::optionParts(const std::vector<std::string>& args)
+{
+    return args.empty() ? std::vector<std::string>() : Util::stringSplit(args.front(), '/');
+}
 
 bool EventControl::init(MainScene* owner, const char* bgm)
 {

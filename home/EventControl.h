@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Event;
@@ -22,6 +23,7 @@ public:
     // Set by the start-up screens just before they change to the home screen.
     static bool _fromTitle;
 
+    // Lifts the alarm-notice block this control set.
     virtual ~EventControl();
 
     // False without a scene; a null name keeps the home screen's music.
@@ -67,7 +69,13 @@ protected:
     // Runs the step on the home screen after `seconds`, unless this control has been
     // replaced meanwhile.
     void later(float seconds, std::function<void()> step);
+    // No alarm notice on the screen while this control is there; an alarm then
+    // reaches only its onAlarm.
+    void holdAlarmNotice();
+    // The pieces of the first argument between "/"; none without arguments.
+    static std::vector<std::string> optionParts(const std::vector<std::string>& args);
 
 private:
+    bool holdsAlarmNotice_ = false;
     std::shared_ptr<const bool> liveness_ = std::make_shared<const bool>(true);
 };

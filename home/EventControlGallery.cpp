@@ -1,30 +1,22 @@
 #include "home/EventControlGallery.h"
 
-#include "core/Util.h"
 #include "data/DataManager.h"
 #include "home/MainScene.h"
 
 #include <utility>
 
-EventControlGallery::~EventControlGallery()
-{
-    if (scene != nullptr) {
-        scene->alarmHold = false;
-    }
-}
-
 bool EventControlGallery::init(MainScene* owner, const std::vector<std::string>& args)
 {
-    if (!EventControl::init(owner, nullptr) || args.empty()) {
+    if (!EventControl::init(owner, nullptr)) {
         return false;
     }
-    const std::vector<std::string> parts = Util::stringSplit(args[0], '/');
+    const std::vector<std::string> parts = optionParts(args);
     int number = -1;
     if (parts.size() < 2 || !parseNumber(parts[0], &number) || number < 0 || parts[1].empty()) {
         return false;
     }
     scene->setVisibleUI(false);
-    scene->alarmHold = true;
+    holdAlarmNotice();
     situation = number;
     actionName = parts[1];
     return true;

@@ -16,8 +16,6 @@ public:
     enum Tag : int { TAG_REPLAY = 0 };
 
     EventControlGallery() = default;
-    // Lifts the alarm-notice block.
-    ~EventControlGallery() override;
 
     int getBGNum() override;
     bool onChangedScene() override;

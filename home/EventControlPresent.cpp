@@ -1,7 +1,6 @@
 #include "home/EventControlPresent.h"
 
 #include "core/SoundManager.h"
-#include "core/Util.h"
 #include "data/DataManager.h"
 #include "home/EventControlBasic.h"
 #include "home/MainScene.h"
@@ -10,19 +9,12 @@
 
 #include <array>
 
-EventControlPresent::~EventControlPresent()
-{
-    if (scene != nullptr) {
-        scene->alarmHold = false;
-    }
-}
-
 bool EventControlPresent::init(MainScene* owner, const std::vector<std::string>& args)
 {
-    if (!EventControl::init(owner, nullptr) || args.empty()) {
+    if (!EventControl::init(owner, nullptr)) {
         return false;
     }
-    const std::vector<std::string> parts = Util::stringSplit(args[0], '/');
+    const std::vector<std::string> parts = optionParts(args);
     std::array<int, 4> values{};
     if (parts.size() != values.size()) {
         return false;
@@ -33,7 +25,7 @@ bool EventControlPresent::init(MainScene* owner, const std::vector<std::string>&
         }
     }
     scene->setVisibleUI(false);
-    scene->alarmHold = true;
+    holdAlarmNotice();
     itemId = values[0];
     itemLevel = values[1];
     itemCount = values[2];

@@ -15,8 +15,6 @@ public:
     static constexpr int kFullFavorite = 30;
 
     EventControlPresent() = default;
-    // Lifts the alarm-notice block.
-    ~EventControlPresent() override;
 
     int getBGNum() override;
     bool onChangedScene() override;
