@@ -16,6 +16,7 @@
 #include "save/SVOption.h"
 #include "save/SaveManager.h"
 #include "tests/home/DownloadedPacks.h"
+#include "tests/support/SnapshotFile.h"
 #include "ui/DialogLayer.h"
 #include "ui/MenuEx.h"
 #include "ui/NewIcon.h"
@@ -180,6 +181,25 @@ TEST_F(EventControlPresentTest, SkippingTheReactionShowsThePointsDialogAtOnce)
     harness().stepSeconds(0.3);
     EXPECT_FALSE(home->eventPlayer->playing);
     EXPECT_EQ(dialogMessage(), "「触れ合う」ポイントが\n6つ溜まりました。");
+}
+
+TEST_F(EventControlPresentTest, TheReactionStandsWithoutTheHomeUiAndThePointsDialogCoversIt)
+{
+    setFavorite(10);
+    ASSERT_NE(open(), nullptr);
+    // The tab bar's back button at the bottom left, and the middle of the screen.
+    const engine::Image ordinary = shoot("home_before_present");
+    ASSERT_NE(react("2/2/3/20"), nullptr);
+    harness().stepSeconds(0.5);
+    const engine::Image reaction = shoot("home_present_reaction");
+    EXPECT_FALSE(nearColour(test_support::pixelAt(reaction, 60, 920), test_support::pixelAt(ordinary, 60, 920), 10))
+        << "the tab bar is hidden";
+    waitForTheEventEnd();
+    harness().stepSeconds(0.5);
+    const engine::Image points = shoot("home_present_points");
+    EXPECT_FALSE(nearColour(test_support::pixelAt(points, 320, 480), test_support::pixelAt(reaction, 320, 480), 10))
+        << "the dialog stands in the middle";
+    EXPECT_TRUE(hasInk(points, harness().findLabel("「触れ合う」ポイントが\n6つ溜まりました。")));
 }
 
 TEST_F(EventControlPresentTest, AnOptionThatIsNotFourWholeNumbersLeavesTheOrdinaryMode)
