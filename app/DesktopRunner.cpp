@@ -242,6 +242,9 @@ bool DesktopRunner::runStep(const RunScript::Step& step)
     case Kind::Tap:
         tap({step.x, step.y});
         break;
+    case Kind::Swipe:
+        swipe({step.x, step.y}, {step.x2, step.y2});
+        break;
     case Kind::TapButton:
         tapButton(step.words);
         break;

@@ -18,14 +18,22 @@
 namespace desktop_app {
 namespace {
 
-// A finger rests this long on the glass.
+// A finger rests this long on the glass, and a slide takes this long.
 constexpr int kTapFrames = 3;
+constexpr int kSwipeFrames = 12;
 // How long a button or a screen that is not there yet is waited for, in frames, and
 // the real pause of each such frame: the content server and the downloader answer
 // on worker threads in real time, so a script cannot know how many frames they take.
 constexpr int kAwaitFrames = 600;
 constexpr auto kAwaitPause = std::chrono::milliseconds(2);
 constexpr double kOpeningSeconds = 0.5;
+
+// Script points are from the top-left corner, as in the layouts and snapshots.
+engine::Vec2 framePixel(const engine::Vec2& design)
+{
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    return view->designToFramePixels(engine::Vec2(design.x, view->getVisibleSize().height - design.y));
+}
 
 std::string pointText(const engine::Vec2& point)
 {
@@ -51,12 +59,27 @@ void DesktopRunner::watchScreen()
 void DesktopRunner::tap(const engine::Vec2& design)
 {
     engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
-    // Script points are from the top-left corner, as in the layouts and snapshots.
-    const engine::Vec2 engineSpace(design.x, view->getVisibleSize().height - design.y);
-    const engine::Vec2 pixel = view->designToFramePixels(engineSpace);
+    const engine::Vec2 pixel = framePixel(design);
     view->handleTouchesBegin({{0, pixel.x, pixel.y}});
     stepFrames(kTapFrames);
     view->handleTouchesEnd({{0, pixel.x, pixel.y}});
+    stepFrame();
+}
+
+void DesktopRunner::swipe(const engine::Vec2& from, const engine::Vec2& to)
+{
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    const engine::Vec2 start = framePixel(from);
+    view->handleTouchesBegin({{0, start.x, start.y}});
+    stepFrame();
+    for (int frame = 1; frame <= kSwipeFrames; ++frame) {
+        const float share = static_cast<float>(frame) / static_cast<float>(kSwipeFrames);
+        const engine::Vec2 at = framePixel(from + (to - from) * share);
+        view->handleTouchesMove({{0, at.x, at.y}});
+        stepFrame();
+    }
+    const engine::Vec2 end = framePixel(to);
+    view->handleTouchesEnd({{0, end.x, end.y}});
     stepFrame();
 }
 

@@ -175,15 +175,17 @@ bool RunScript::parseLine(const std::string& line, Step* step, std::string* why)
         step->path = path;
         return true;
     }
-    if (command == "tap") {
-        if (!arguments(2, "tap X Y")) {
+    if (command == "tap" || command == "swipe") {
+        const bool swipe = command == "swipe";
+        if (!arguments(swipe ? 4 : 2, swipe ? "swipe X1 Y1 X2 Y2" : "tap X Y")) {
             return false;
         }
-        if (!designPoint(args[0], &step->x) || !designPoint(args[1], &step->y)) {
+        if (!designPoint(args[0], &step->x) || !designPoint(args[1], &step->y)
+            || (swipe && (!designPoint(args[2], &step->x2) || !designPoint(args[3], &step->y2)))) {
             *why = "X and Y are design points, 0 to " + std::to_string(int(kMaxDesignPoint));
             return false;
         }
-        step->kind = Kind::Tap;
+        step->kind = swipe ? Kind::Swipe : Kind::Tap;
         return true;
     }
     if (command == "back") {
@@ -194,7 +196,7 @@ bool RunScript::parseLine(const std::string& line, Step* step, std::string* why)
         return true;
     }
     *why = "unknown command \"" + command
-        + "\" (wait, time, alarm, background, foreground, snapshot, tap, tap-button, back, expect-screen, "
+        + "\" (wait, time, alarm, background, foreground, snapshot, tap, swipe, tap-button, back, expect-screen, "
           "expect-text)";
     return false;
 }

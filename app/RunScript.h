@@ -14,6 +14,7 @@ namespace desktop_app {
 //   snapshot FILE.png     write the whole screen as it is now to a PNG file
 //   tap X Y               a finger taps the screen at design point X, Y (origin top-left,
 //                         y down, as in the layouts and the snapshots)
+//   swipe X1 Y1 X2 Y2     a finger slides from the first design point to the second
 //   tap-button TEXT       taps the button captioned TEXT on the top screen or dialog
 //   back                  the back key
 //   expect-screen NAME    the run fails unless the screen NAME is showing
@@ -23,7 +24,8 @@ class RunScript {
 public:
     struct Step {
         enum class Kind {
-            Wait, Time, Alarm, Background, Foreground, Snapshot, Tap, TapButton, Back, ExpectScreen, ExpectText
+            Wait, Time, Alarm, Background, Foreground, Snapshot, Tap, Swipe, TapButton, Back, ExpectScreen,
+            ExpectText
         };
         Kind kind = Kind::Wait;
         int line = 0;
@@ -34,8 +36,10 @@ public:
         int hour = 0;
         int minute = 0;
         std::string path; // snapshot: the PNG file, as written
-        float x = 0.0f;   // tap: design points from the top-left corner
+        float x = 0.0f;   // tap, swipe: design points from the top-left corner
         float y = 0.0f;
+        float x2 = 0.0f;  // swipe: where the finger leaves the glass
+        float y2 = 0.0f;
         std::string words; // tap-button, expect-screen, expect-text: the rest of the line
     };
 

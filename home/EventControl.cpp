@@ -5,7 +5,10 @@
 #include "data/DataManager.h"
 #include "data/JsonTableManager.h"
 #include "home/MainScene.h"
+#include "core/Util.h"
 #include "save/SVSituation.h"
+
+#include <charconv>
 
 namespace {
 
@@ -18,11 +21,39 @@ picojson::object* objectAt(picojson::object* parent, const std::string& key)
     return it != parent->end() && it->second.is<picojson::object>() ? &it->second.get<picojson::object>() : nullptr;
 }
 
+picojson::object* currentCharaBG()
+{
+    picojson::object* table = JsonTableManager::getInstance()->getJsonObject(JsonTableManager::MAIN_BG_TABLE);
+    return objectAt(table, DataManager::getInstance()->getNowCharaName());
+}
+
+int numberUnder(picojson::object* group, const std::string& key)
+{
+    picojson::object* timeOfDay = objectAt(group, key);
+    return timeOfDay == nullptr ? -1 : MainScene::getBGNum(*timeOfDay);
+}
+
 } // namespace
 
 bool EventControl::_fromTitle = false;
 
-EventControl::~EventControl() = default;
+EventControl::~EventControl()
+{
+    if (holdsAlarmNotice_ && scene != nullptr) {
+        scene->alarmHold = false;
+    }
+}
+
+void EventControl::holdAlarmNotice()
+{
+    holdsAlarmNotice_ = true;
+    scene->alarmHold = true;
+}
+
+std::vector<std::string> EventControl::optionParts(const std::vector<std::string>& args)
+{
+    return args.empty() ? std::vector<std::string>() : Util::stringSplit(args.front(), '/');
+}
 
 bool EventControl::init(MainScene* owner, const char* bgm)
 {
@@ -90,16 +121,31 @@ void EventControl::later(float seconds, std::function<void()> step)
 
 int EventControl::getSituationBGNum(const std::string& key)
 {
-    DataManager* data = DataManager::getInstance();
-    picojson::object* table = JsonTableManager::getInstance()->getJsonObject(JsonTableManager::MAIN_BG_TABLE);
-    picojson::object* chara = objectAt(table, data->getNowCharaName());
-    picojson::object* group = objectAt(chara, std::to_string(SVSituation::getInstance()->getGroup(data->nowCharaID)));
+    picojson::object* chara = currentCharaBG();
+    picojson::object* group =
+        objectAt(chara, std::to_string(SVSituation::getInstance()->getGroup(DataManager::getInstance()->nowCharaID)));
     if (group == nullptr) {
         group = objectAt(chara, "0");
     }
     if (group == nullptr && chara != nullptr && !chara->empty() && chara->begin()->second.is<picojson::object>()) {
         group = &chara->begin()->second.get<picojson::object>();
     }
-    picojson::object* timeOfDay = objectAt(group, key);
-    return timeOfDay == nullptr ? -1 : MainScene::getBGNum(*timeOfDay);
+    return numberUnder(group, key);
+}
+
+int EventControl::getGroupBGNum(int group, const std::string& key)
+{
+    return numberUnder(objectAt(currentCharaBG(), std::to_string(group)), key);
+}
+
+bool EventControl::parseNumber(const std::string& text, int* value)
+{
+    int parsed = 0;
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, parsed);
+    if (text.empty() || error != std::errc() || end != last) {
+        return false;
+    }
+    *value = parsed;
+    return true;
 }

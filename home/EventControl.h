@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Event;
@@ -22,6 +23,7 @@ public:
     // Set by the start-up screens just before they change to the home screen.
     static bool _fromTitle;
 
+    // Lifts the alarm-notice block this control set.
     virtual ~EventControl();
 
     // False without a scene; a null name keeps the home screen's music.
@@ -49,6 +51,11 @@ public:
     // in main_bg_table at this time of day; a group the table does not know shows
     // the group "0", else the character's first; -1 without an entry.
     static int getSituationBGNum(const std::string& key);
+    // The background number under `key` of exactly that situation group of the
+    // current character; -1 without an entry.
+    static int getGroupBGNum(int group, const std::string& key);
+    // The whole text as a decimal integer; false, *value unchanged, for anything else.
+    static bool parseNumber(const std::string& text, int* value);
 
     // The home screen; it owns the control.
     MainScene* scene = nullptr;
@@ -62,7 +69,13 @@ protected:
     // Runs the step on the home screen after `seconds`, unless this control has been
     // replaced meanwhile.
     void later(float seconds, std::function<void()> step);
+    // No alarm notice on the screen while this control is there; an alarm then
+    // reaches only its onAlarm.
+    void holdAlarmNotice();
+    // The pieces of the first argument between "/"; none without arguments.
+    static std::vector<std::string> optionParts(const std::vector<std::string>& args);
 
 private:
+    bool holdsAlarmNotice_ = false;
     std::shared_ptr<const bool> liveness_ = std::make_shared<const bool>(true);
 };

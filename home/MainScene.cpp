@@ -18,6 +18,8 @@
 #include "ui/InformationLayer.h"
 #include "ui/SubWindowLayer.h"
 
+#include <cstdio>
+
 namespace {
 
 constexpr float kFavoriteTopGap = 50.0f;
@@ -184,7 +186,10 @@ void MainScene::onSelectedSubMenu(MainSubMenuLayer* /*layer*/, MainCommon::SubMe
     }
     SoundManager* sound = SoundManager::getInstance();
     switch (static_cast<int>(menu)) {
-    case 0: // the present list comes with its window
+    case 0:
+        (void)openSubWindow(PresentSelectLayer::create(this, DataManager::getInstance()->nowCharaID, this));
+        (void)sound->playSE(SoundManager::SE_TAB);
+        break;
     case 2: // the topic list comes with its window
         (void)sound->playSE(SoundManager::SE_TAB);
         break;
@@ -195,6 +200,28 @@ void MainScene::onSelectedSubMenu(MainSubMenuLayer* /*layer*/, MainCommon::SubMe
     default:
         break;
     }
+}
+
+bool MainScene::onPresentItemSelect(PresentSelectLayer* window)
+{
+    const bool cleared = PresentSelectLayer::Callback::onPresentItemSelect(window);
+    if (cleared && subMenuLayer != nullptr) {
+        subMenuLayer->updateNewIcon();
+    }
+    return cleared;
+}
+
+void MainScene::onPresentItemSelected(PresentSelectLayer* window)
+{
+    if (window == nullptr || window->resultItemId < 0) {
+        return;
+    }
+    char option[64];
+    std::snprintf(option, sizeof option, "%d/%d/%d/%d", window->resultItemId, window->resultLevel,
+                  window->resultCount, JsonDataConversion::getPresentItemLvToUpPts(window->resultLevel));
+    std::vector<std::string> args = getOptionReturnEvent(RETURN_PRESENT);
+    args.emplace_back(option);
+    (void)jumpScene(JUMP_MAIN, args, true);
 }
 
 void MainScene::onClickFavoriteLayer(MainFavoriteLayer* /*layer*/)

@@ -7,6 +7,7 @@
 #include "home/MainCommon.h"
 #include "home/MainFavoriteLayer.h"
 #include "home/MainSubMenuLayer.h"
+#include "home/PresentSelectLayer.h"
 #include "scenes/MenuTabbarLayer.h"
 #include "scenes/PurchaseScene.h"
 #include "scenes/TouchEffectManager.h"
@@ -33,7 +34,8 @@ class MainScene : public PurchaseScene,
                   public MainFavoriteLayer::Callback,
                   public MenuTabbarLayer::Callback,
                   public MainSubMenuLayer::Callback,
-                  public EventPlayer::Callback {
+                  public EventPlayer::Callback,
+                  public PresentSelectLayer::Callback {
 public:
     // The screen's dialog ids, also the kinds of the queued start-up notices.
     enum Dialog : int {
@@ -113,6 +115,8 @@ public:
     void onSelectedSubMenu(MainSubMenuLayer* layer, MainCommon::SubMenu menu) override;
     void onClickFavoriteLayer(MainFavoriteLayer* layer) override;
     void onEventFinished(EventPlayer* player, int tag) override;
+    bool onPresentItemSelect(PresentSelectLayer* window) override;
+    void onPresentItemSelected(PresentSelectLayer* window) override;
 
     void onAlarm(int kind, std::string voice, bool flag) override;
     void onReceiveResumeAlarm() override;

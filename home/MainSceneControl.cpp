@@ -7,33 +7,27 @@
 #include "engine/base/Log.h"
 #include "home/EventControlAlarm.h"
 #include "home/EventControlBasic.h"
+#include "home/EventControlGallery.h"
+#include "home/EventControlPresent.h"
 #include "save/SVBase.h"
 #include "save/SVCostume.h"
 #include "save/SVFirstFlag.h"
 #include "scenes/SceneFactory.h"
 
-#include <charconv>
 #include <string>
 
 std::map<int, MainScene::_tagControl> MainScene::builtInControls()
 {
     // One line per mode whose control exists; the others get the ordinary control.
     return {
+        {RETURN_GALLERY, _tagControl::of<EventControlGallery>()},
+        {RETURN_PRESENT, _tagControl::of<EventControlPresent>()},
     };
 }
 
 std::map<int, MainScene::_tagControl> MainScene::_controls = MainScene::builtInControls();
 
 namespace {
-
-// The whole text as a decimal integer; false for anything else.
-bool parseInt(const std::string& text, int* value)
-{
-    const char* first = text.data();
-    const char* last = first + text.size();
-    const auto [end, error] = std::from_chars(first, last, *value);
-    return !text.empty() && error == std::errc() && end == last;
-}
 
 const MainScene::_tagControl& basicControl()
 {
@@ -118,11 +112,15 @@ std::vector<std::string> MainScene::getOptionGallery(int situation)
 BaseScene* MainScene::createJumpScene(JumpSc target, const std::vector<std::string>& args)
 {
     int number = 0;
-    if (args.empty() || !parseInt(args[0], &number)) {
+    if (args.empty() || !EventControl::parseNumber(args[0], &number)) {
         return nullptr;
     }
+    if (target == JUMP_GALLERY) {
+        return SceneFactory::_charaSettingScene
+            ? SceneFactory::_charaSettingScene(true, DataManager::getInstance()->nowCharaID, number)
+            : nullptr;
+    }
     if (target != JUMP_MAIN || number < RETURN_CHANGE_CHARA || number > RETURN_SKINSHIP_GAME) {
-        // The gallery of the character settings opens from those settings' own screen.
         return nullptr;
     }
     const std::string option = number == RETURN_SKINSHIP_READY || args.size() < 2 ? std::string() : args[1];
@@ -132,10 +130,13 @@ BaseScene* MainScene::createJumpScene(JumpSc target, const std::vector<std::stri
 bool MainScene::jumpScene(JumpSc target, const std::vector<std::string>& args, bool keepBGM)
 {
     int number = 0;
-    if (args.empty() || !parseInt(args[0], &number)) {
+    if (args.empty() || !EventControl::parseNumber(args[0], &number)) {
         return false;
     }
-    if (target != JUMP_MAIN || number < RETURN_CHANGE_CHARA || number > RETURN_SKINSHIP_GAME) {
+    const bool leads = target == JUMP_GALLERY ? static_cast<bool>(SceneFactory::_charaSettingScene)
+                                              : target == JUMP_MAIN && number >= RETURN_CHANGE_CHARA &&
+                                                    number <= RETURN_SKINSHIP_GAME;
+    if (!leads) {
         return false;
     }
     return customChangeScene([target, args] { return createJumpScene(target, args); }, true, keepBGM);

@@ -34,8 +34,8 @@ public:
     static std::function<BaseScene*(bool, int, const std::string&)> _mainSceneWithReturnInfo;
     static _tagScreen _menuTopScene;
     static _tagScreen _loginBonusScene;
-    // One character's settings: doors, the character id and the costume to show (-1
-    // the one worn).
+    // One character's settings: doors, the character id and the situation its replay
+    // gallery opens at (-1 closed).
     static std::function<BaseScene*(bool, int, int)> _charaSettingScene;
     // The list of characters to set up.
     static _tagScreen _charaTopScene;

@@ -293,3 +293,29 @@ TEST_F(DesktopRunTest, AReturningUserOpenedByTheAlarmGoesHomeAndSeesItsNotice)
 }
 
 } // namespace
+
+namespace {
+
+// The present run kept with the sources: from the first start to the home screen's
+// sub-menu, the present list, a gift, her reaction and its points, then home again.
+TEST_F(DesktopRunTest, ThePresentScriptGivesTheBonusFlowersAndWatchesTheReaction)
+{
+    const std::string script = test_support::resourceDir() + "scripts/present.txt";
+    const RunResult r = run("--now 2024-05-02T07:00 --script '" + script + "'");
+    ASSERT_EQ(r.code, 0) << r.out;
+    expectInOrder(r.out, {"login bonus: due today, card day 1 of 7, 花束",
+                          "screen: entered MainScene",
+                          "expect: shown: \"贈る物を選んでください\"",
+                          "dialog: 「花束1個を「あかり」に贈ります。」 [はい] [いいえ]",
+                          "input: tap \"はい\"",
+                          "save: save file written",
+                          "screen: entered MainScene",
+                          "voice: \"akari_024\" of character 0",
+                          "expect: shown: \"わあ、これ欲しかったの！ありがとう！\"",
+                          "dialog: 「「触れ合う」ポイントが / 0つ溜まりました。」 [了解]",
+                          "input: tap \"了解\"",
+                          "screen: entered MainScene",
+                          "0 failed steps"});
+}
+
+} // namespace

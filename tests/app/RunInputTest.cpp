@@ -46,12 +46,12 @@ TEST(RunScriptTest, ReadsWhatAPersonDoesAndChecks)
     RunScript script;
     std::string error;
     ASSERT_TRUE(script.parse("tap 320 480.5\ntap-button  はい \ntap-button OK to go\nback\nexpect-screen MainScene\n"
-                             "expect-text 今日も いい天気\n",
+                             "expect-text 今日も いい天気\nswipe 500 400.5 100 420\n",
                              &error))
         << error;
     using Kind = RunScript::Step::Kind;
     const auto& steps = script.steps();
-    ASSERT_EQ(steps.size(), 6u);
+    ASSERT_EQ(steps.size(), 7u);
     EXPECT_EQ(steps[0].kind, Kind::Tap);
     EXPECT_EQ(steps[0].x, 320.0f);
     EXPECT_EQ(steps[0].y, 480.5f);
@@ -63,6 +63,9 @@ TEST(RunScriptTest, ReadsWhatAPersonDoesAndChecks)
     EXPECT_EQ(steps[4].words, "MainScene");
     EXPECT_EQ(steps[5].kind, Kind::ExpectText);
     EXPECT_EQ(steps[5].words, "今日も いい天気");
+    EXPECT_EQ(steps[6].kind, Kind::Swipe);
+    EXPECT_EQ(engine::Vec2(steps[6].x, steps[6].y), engine::Vec2(500.0f, 400.5f));
+    EXPECT_EQ(engine::Vec2(steps[6].x2, steps[6].y2), engine::Vec2(100.0f, 420.0f));
 }
 
 TEST(RunScriptTest, RefusesBadLinesNamingThemAndKeepsTheStepsItHad)
@@ -73,7 +76,7 @@ TEST(RunScriptTest, RefusesBadLinesNamingThemAndKeepsTheStepsItHad)
         "alarm 0 07:60", "alarm x 07:30", "background now", "snooze 5",
         "snapshot", "snapshot a.jpg", "snapshot .png", "snapshot a.png b.png",
         "tap 1", "tap -1 2", "tap x 2", "tap 1 2 3", "tap 5000 2", "tap-button", "back now", "expect-screen",
-        "expect-text", "tap-buttonはい",
+        "expect-text", "tap-buttonはい", "swipe 1 2 3", "swipe 1 2 3 x", "swipe 1 2 3 -4", "swipe 1 2 3 4 5",
     };
     RunScript script;
     std::string error;

@@ -1,18 +1,13 @@
 #include "tests/home/PresentWorld.h"
 
-#include "android/ContentDownloader.h"
-#include "core/DownloadManager.h"
-#include "core/PurchaseManager.h"
 #include "engine/files/FileUtils.h"
 #include "save/SVFirstFlag.h"
 #include "save/SVNewFlag.h"
 #include "save/SaveFileUtil.h"
 #include "save/SaveManager.h"
+#include "tests/home/DownloadedPacks.h"
 #include "ui/MenuEx.h"
 #include "ui/ScrollViewEx.h"
-
-#include <filesystem>
-#include <fstream>
 
 namespace home_test {
 
@@ -41,13 +36,7 @@ void PresentScreen::onPresentItemSelected(PresentSelectLayer* /*window*/)
 void PresentWorld::SetUp()
 {
     CharacterWorld::SetUp();
-    const std::string folder = android_desktop::ContentDownloader::folder();
-    std::filesystem::create_directories(folder);
-    for (const std::string& archive : DownloadManager::getInstance()->getOwnedDownloadDataPathList({"akari_base", "tsubame_base"})) {
-        std::ofstream(folder + "/" + archive) << "stand-in";
-        ASSERT_TRUE(SaveManager::getInstance()->setDownloadDataVersion(archive, 1));
-    }
-    PurchaseManager::saveSuccessTimeConnectFileList();
+    standInDownloadedPacks({"akari_base", "tsubame_base"});
     ASSERT_TRUE(SVFirstFlag::getInstance()->save("present_tutorial", true));
     (void)SVNewFlag::getInstance()->setPresentItem(false);
     SaveFileUtil::setRenameStep([this](const std::string& from, const std::string& to) {
