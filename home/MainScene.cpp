@@ -185,7 +185,10 @@ void MainScene::onSelectedSubMenu(MainSubMenuLayer* /*layer*/, MainCommon::SubMe
     SoundManager* sound = SoundManager::getInstance();
     switch (static_cast<int>(menu)) {
     case 0: // the present list comes with its window
-    case 2: // the topic list comes with its window
+        (void)sound->playSE(SoundManager::SE_TAB);
+        break;
+    case 2:
+        (void)openSubWindow(ConverseSelectLayer::create(this, DataManager::getInstance()->nowCharaID, this));
         (void)sound->playSE(SoundManager::SE_TAB);
         break;
     case 1:
@@ -260,6 +263,11 @@ void MainScene::onEventFinished(EventPlayer* player, int tag)
     if (eventControl) {
         (void)eventControl->onEventFinished(player, tag);
     }
+}
+
+void MainScene::onConverseSelected(ConverseSelectLayer* layer)
+{
+    execConverseSelected(layer, false);
 }
 
 void MainScene::onAlarmSelectedPositive()

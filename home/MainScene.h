@@ -2,6 +2,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
+#include "home/ConverseSelectLayer.h"
 #include "home/EventControl.h"
 #include "home/EventPlayer.h"
 #include "home/MainCommon.h"
@@ -33,7 +34,8 @@ class MainScene : public PurchaseScene,
                   public MainFavoriteLayer::Callback,
                   public MenuTabbarLayer::Callback,
                   public MainSubMenuLayer::Callback,
-                  public EventPlayer::Callback {
+                  public EventPlayer::Callback,
+                  public ConverseSelectLayer::Callback {
 public:
     // The screen's dialog ids, also the kinds of the queued start-up notices.
     enum Dialog : int {
@@ -78,6 +80,8 @@ public:
     };
     // The controls of the modes by return kind; filled as the modes exist.
     static std::map<int, _tagControl> _controls;
+    // The modes the app has, as _controls starts.
+    static std::map<int, _tagControl> builtInControls();
 
     static constexpr int kZBackground = 0;
     static constexpr int kZCharacter = 1;
@@ -111,6 +115,7 @@ public:
     void onSelectedSubMenu(MainSubMenuLayer* layer, MainCommon::SubMenu menu) override;
     void onClickFavoriteLayer(MainFavoriteLayer* layer) override;
     void onEventFinished(EventPlayer* player, int tag) override;
+    void onConverseSelected(ConverseSelectLayer* layer) override;
 
     void onAlarm(int kind, std::string voice, bool flag) override;
     void onReceiveResumeAlarm() override;
@@ -133,6 +138,8 @@ public:
     static std::vector<std::string> getOptionReturnEvent(ReturnEvent event);
     static std::vector<std::string> getOptionGallery(int situation);
     bool jumpScene(JumpSc target, const std::vector<std::string>& args, bool keepBGM);
+    // A confirmed topic leads to a new home screen in its conversation mode.
+    void execConverseSelected(ConverseSelectLayer* layer, bool keepBGM);
     // The next screen of a jump; null for a target or request that makes none.
     static BaseScene* createJumpScene(JumpSc target, const std::vector<std::string>& args);
 

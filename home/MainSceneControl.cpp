@@ -6,13 +6,21 @@
 #include "data/DataManager.h"
 #include "home/EventControlAlarm.h"
 #include "home/EventControlBasic.h"
+#include "home/EventControlConverse.h"
 #include "save/SVBase.h"
 #include "save/SVCostume.h"
 #include "save/SVFirstFlag.h"
 
 #include <charconv>
 
-std::map<int, MainScene::_tagControl> MainScene::_controls;
+std::map<int, MainScene::_tagControl> MainScene::builtInControls()
+{
+    return {
+        {RETURN_CONVERSE, _tagControl::of<EventControlConverse>()},
+    };
+}
+
+std::map<int, MainScene::_tagControl> MainScene::_controls = MainScene::builtInControls();
 
 namespace {
 
@@ -129,6 +137,13 @@ bool MainScene::jumpScene(JumpSc target, const std::vector<std::string>& args, b
         return false;
     }
     return customChangeScene([target, args] { return createJumpScene(target, args); }, true, keepBGM);
+}
+
+void MainScene::execConverseSelected(ConverseSelectLayer* layer, bool keepBGM)
+{
+    if (layer != nullptr && layer->selectKind == 0) {
+        (void)jumpScene(JUMP_MAIN, {std::to_string(RETURN_CONVERSE), std::to_string(layer->selectId)}, keepBGM);
+    }
 }
 
 void MainScene::onDialogClosed(DialogLayer* dialog, int dialogId, int button)

@@ -10,6 +10,8 @@ target_sources(characlock_core PRIVATE
   home/EventControl.cpp
   home/EventControlAlarm.cpp
   home/EventControlBasic.cpp
+  home/EventControlConverse.cpp
+  home/EventControlConverseAnim.cpp
   home/EventPlayer.cpp
   home/EventPlayerScript.cpp
   home/MainDateLayer.cpp

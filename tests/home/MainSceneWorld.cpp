@@ -74,7 +74,7 @@ void MainSceneWorld::TearDown()
 {
     harness().stepSeconds(0.1);
     home = nullptr;
-    MainScene::_controls.clear();
+    MainScene::_controls = MainScene::builtInControls();
     EventControl::_fromTitle = false;
     RecordingControl::calls = nullptr;
     AlarmSceneWorld::TearDown();

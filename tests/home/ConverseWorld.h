@@ -1,0 +1,29 @@
+#pragma once
+
+#include "home/EventControlConverse.h"
+#include "tests/home/MainSceneWorld.h"
+
+#include <string>
+
+namespace home_test {
+
+// The home screen of the sample set with the home character's base and everyday
+// voice packs downloaded as real archives, so that the conversation file and the
+// answers come from packs as on a phone.
+class ConverseWorld : public MainSceneWorld {
+protected:
+    void SetUp() override;
+
+    // A home screen in the conversation mode of the topic, its doors open.
+    EventControlConverse* openTopic(int topic);
+    // The conversation control of the running home screen; null without one.
+    EventControlConverse* control() const;
+    // The question whose text is `question`; fails the test without one.
+    EventControlConverse::Choice& choice(const std::string& question);
+    // Zips the sample pack folder, with the extra entries, into the download folder.
+    static void downloadPack(const std::string& pack, const std::string& converseFile = "");
+    // Steps until the doors have brought a new screen; that screen, or null.
+    MainScene* untilNewHome(MainScene* old);
+};
+
+} // namespace home_test
