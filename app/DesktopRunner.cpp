@@ -245,6 +245,9 @@ bool DesktopRunner::runStep(const RunScript::Step& step)
     case Kind::TapButton:
         tapButton(step.words);
         break;
+    case Kind::Drag:
+        drag({step.x, step.y}, {step.toX, step.toY});
+        break;
     case Kind::Back:
         pressBack();
         break;

@@ -66,6 +66,8 @@ private:
 
     // What the person does and checks on the screen.
     void tap(const engine::Vec2& design);
+    void drag(const engine::Vec2& from, const engine::Vec2& to);
+    static engine::Vec2 framePixel(const engine::Vec2& design);
     // tap-button and expect-screen wait for what they look for, a few virtual
     // seconds at most.
     void tapButton(const std::string& caption);

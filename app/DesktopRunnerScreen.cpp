@@ -20,6 +20,7 @@ namespace {
 
 // A finger rests this long on the glass.
 constexpr int kTapFrames = 3;
+constexpr int kDragFrames = 8;
 // How long a button or a screen that is not there yet is waited for, in frames, and
 // the real pause of each such frame: the content server and the downloader answer
 // on worker threads in real time, so a script cannot know how many frames they take.
@@ -48,15 +49,37 @@ void DesktopRunner::watchScreen()
     trace_.line("screen", "entered " + screen_);
 }
 
+// Script points are from the top-left corner, as in the layouts and snapshots.
+engine::Vec2 DesktopRunner::framePixel(const engine::Vec2& design)
+{
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    return view->designToFramePixels(engine::Vec2(design.x, view->getVisibleSize().height - design.y));
+}
+
 void DesktopRunner::tap(const engine::Vec2& design)
 {
     engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
-    // Script points are from the top-left corner, as in the layouts and snapshots.
-    const engine::Vec2 engineSpace(design.x, view->getVisibleSize().height - design.y);
-    const engine::Vec2 pixel = view->designToFramePixels(engineSpace);
+    const engine::Vec2 pixel = framePixel(design);
     view->handleTouchesBegin({{0, pixel.x, pixel.y}});
     stepFrames(kTapFrames);
     view->handleTouchesEnd({{0, pixel.x, pixel.y}});
+    stepFrame();
+}
+
+void DesktopRunner::drag(const engine::Vec2& from, const engine::Vec2& to)
+{
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    const engine::Vec2 start = framePixel(from);
+    const engine::Vec2 end = framePixel(to);
+    view->handleTouchesBegin({{0, start.x, start.y}});
+    stepFrame();
+    // A finger's pace: a few frames on the way, as a swipe on a phone.
+    for (int step = 1; step <= kDragFrames; ++step) {
+        const float t = static_cast<float>(step) / static_cast<float>(kDragFrames);
+        view->handleTouchesMove({{0, start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t}});
+        stepFrame();
+    }
+    view->handleTouchesEnd({{0, end.x, end.y}});
     stepFrame();
 }
 

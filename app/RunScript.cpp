@@ -186,6 +186,18 @@ bool RunScript::parseLine(const std::string& line, Step* step, std::string* why)
         step->kind = Kind::Tap;
         return true;
     }
+    if (command == "drag") {
+        if (!arguments(4, "drag X1 Y1 X2 Y2")) {
+            return false;
+        }
+        if (!designPoint(args[0], &step->x) || !designPoint(args[1], &step->y) || !designPoint(args[2], &step->toX) ||
+            !designPoint(args[3], &step->toY)) {
+            *why = "the points are design points, 0 to " + std::to_string(int(kMaxDesignPoint));
+            return false;
+        }
+        step->kind = Kind::Drag;
+        return true;
+    }
     if (command == "back") {
         if (!arguments(0, "back")) {
             return false;
@@ -194,8 +206,8 @@ bool RunScript::parseLine(const std::string& line, Step* step, std::string* why)
         return true;
     }
     *why = "unknown command \"" + command
-        + "\" (wait, time, alarm, background, foreground, snapshot, tap, tap-button, back, expect-screen, "
-          "expect-text)";
+        + "\" (wait, time, alarm, background, foreground, snapshot, tap, tap-button, drag, back, "
+          "expect-screen, expect-text)";
     return false;
 }
 

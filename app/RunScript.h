@@ -15,6 +15,7 @@ namespace desktop_app {
 //   tap X Y               a finger taps the screen at design point X, Y (origin top-left,
 //                         y down, as in the layouts and the snapshots)
 //   tap-button TEXT       taps the button captioned TEXT on the top screen or dialog
+//   drag X1 Y1 X2 Y2      a finger moves from one design point to the other and lifts
 //   back                  the back key
 //   expect-screen NAME    the run fails unless the screen NAME is showing
 //   expect-text TEXT      the run fails unless a text containing TEXT is shown
@@ -23,7 +24,7 @@ class RunScript {
 public:
     struct Step {
         enum class Kind {
-            Wait, Time, Alarm, Background, Foreground, Snapshot, Tap, TapButton, Back, ExpectScreen, ExpectText
+            Wait, Time, Alarm, Background, Foreground, Snapshot, Tap, TapButton, Drag, Back, ExpectScreen, ExpectText
         };
         Kind kind = Kind::Wait;
         int line = 0;
@@ -36,6 +37,8 @@ public:
         std::string path; // snapshot: the PNG file, as written
         float x = 0.0f;   // tap: design points from the top-left corner
         float y = 0.0f;
+        float toX = 0.0f; // drag: where the finger lifts
+        float toY = 0.0f;
         std::string words; // tap-button, expect-screen, expect-text: the rest of the line
     };
 

@@ -46,12 +46,12 @@ TEST(RunScriptTest, ReadsWhatAPersonDoesAndChecks)
     RunScript script;
     std::string error;
     ASSERT_TRUE(script.parse("tap 320 480.5\ntap-button  はい \ntap-button OK to go\nback\nexpect-screen MainScene\n"
-                             "expect-text 今日も いい天気\n",
+                             "expect-text 今日も いい天気\ndrag 500 400 100 410.5\n",
                              &error))
         << error;
     using Kind = RunScript::Step::Kind;
     const auto& steps = script.steps();
-    ASSERT_EQ(steps.size(), 6u);
+    ASSERT_EQ(steps.size(), 7u);
     EXPECT_EQ(steps[0].kind, Kind::Tap);
     EXPECT_EQ(steps[0].x, 320.0f);
     EXPECT_EQ(steps[0].y, 480.5f);
@@ -63,6 +63,11 @@ TEST(RunScriptTest, ReadsWhatAPersonDoesAndChecks)
     EXPECT_EQ(steps[4].words, "MainScene");
     EXPECT_EQ(steps[5].kind, Kind::ExpectText);
     EXPECT_EQ(steps[5].words, "今日も いい天気");
+    EXPECT_EQ(steps[6].kind, Kind::Drag);
+    EXPECT_EQ(steps[6].x, 500.0f);
+    EXPECT_EQ(steps[6].y, 400.0f);
+    EXPECT_EQ(steps[6].toX, 100.0f);
+    EXPECT_EQ(steps[6].toY, 410.5f);
 }
 
 TEST(RunScriptTest, RefusesBadLinesNamingThemAndKeepsTheStepsItHad)
@@ -73,7 +78,7 @@ TEST(RunScriptTest, RefusesBadLinesNamingThemAndKeepsTheStepsItHad)
         "alarm 0 07:60", "alarm x 07:30", "background now", "snooze 5",
         "snapshot", "snapshot a.jpg", "snapshot .png", "snapshot a.png b.png",
         "tap 1", "tap -1 2", "tap x 2", "tap 1 2 3", "tap 5000 2", "tap-button", "back now", "expect-screen",
-        "expect-text", "tap-buttonはい",
+        "expect-text", "tap-buttonはい", "drag 1 2 3", "drag 1 2 3 x", "drag 1 2 3 5000",
     };
     RunScript script;
     std::string error;
