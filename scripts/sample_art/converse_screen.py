@@ -1,7 +1,7 @@
 """The conversation screen: the question button face, the speech title above the
 questions, the read mark, the change button and one round icon per question kind."""
 from .canvas import Canvas
-from .converse import close_button
+from .converse import close_button, round_face
 from .palette import BROWN, CREAM, GREEN, PINK, PINK_DARK, PINK_LIGHT, RED, SHADOW, SKY, WHITE, YELLOW
 
 IMAGE = "image/"
@@ -35,10 +35,7 @@ def read_mark(w, h):
 
 
 def change_button(size, face):
-    c = Canvas(size, size)
-    c.circle(size / 2, size / 2 + 3, size / 2 - 2, SHADOW)
-    c.circle(size / 2, size / 2, size / 2 - 3, WHITE)
-    c.circle(size / 2, size / 2, size / 2 - 9, face)
+    c = round_face(size, face)
     m = size * 0.3
     # Two arrows chasing each other: the list of topics again.
     c.line(m, size * 0.4, size - m, size * 0.4, 7, WHITE)

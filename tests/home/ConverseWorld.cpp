@@ -2,6 +2,7 @@
 
 #include "android/ContentDownloader.h"
 #include "core/PurchaseManager.h"
+#include "core/SoundManager.h"
 #include "data/JsonTableManager.h"
 #include "engine/base/Director.h"
 #include "save/SVFirstFlag.h"
@@ -10,6 +11,7 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ZipPackBuilder.h"
+#include "ui/MenuEx.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +78,39 @@ EventControlConverse::Choice& ConverseWorld::choice(const std::string& question)
     }
     ADD_FAILURE() << "no question \"" << question << "\"";
     return none;
+}
+
+void ConverseWorld::hearAnswer(const std::string& question)
+{
+    harness().tapNode(choice(question).button);
+    harness().stepSeconds(1.1);
+    EXPECT_TRUE(home->eventPlayer->playing) << question;
+    for (int frame = 0; frame < 600 && home->eventPlayer->playing; ++frame) {
+        harness().stepSeconds(1.0 / 60.0);
+    }
+    harness().stepSeconds(0.6);
+}
+
+int ConverseWorld::confirmTopic(const std::string& label)
+{
+    auto* list = dynamic_cast<ConverseSelectLayer*>(home->subWindow);
+    MenuEx* topic = nullptr;
+    for (MenuEx* button : list != nullptr ? list->getTopicButtons() : std::vector<MenuEx*>{}) {
+        std::vector<std::string> payload;
+        if (button->getOptionStrings(&payload) && payload.size() == 2 && payload[1] == label) {
+            topic = button;
+        }
+    }
+    if (topic == nullptr) {
+        ADD_FAILURE() << "no topic \"" << label << "\" listed";
+        return -1;
+    }
+    harness().tapNode(topic);
+    harness().stepSeconds(0.6);
+    const int volume = SoundManager::getInstance()->getSoundBGMVolume();
+    EXPECT_TRUE(harness().tapLabel("はい"));
+    harness().stepSeconds(0.6);
+    return volume;
 }
 
 MainScene* ConverseWorld::untilNewHome(MainScene* old)

@@ -20,6 +20,12 @@ protected:
     EventControlConverse* control() const;
     // The question whose text is `question`; fails the test without one.
     EventControlConverse::Choice& choice(const std::string& question);
+    // Taps the question where it stands and lets the answer play out and the
+    // questions come back.
+    void hearAnswer(const std::string& question);
+    // Taps the open topic list's topic and "はい" in its confirmation, then lets 0.6 s
+    // pass; the music volume just before the confirmation, -1 without the topic.
+    int confirmTopic(const std::string& label);
     // Zips the sample pack folder, with the extra entries, into the download folder.
     static void downloadPack(const std::string& pack, const std::string& converseFile = "");
     // Steps until the doors have brought a new screen; that screen, or null.

@@ -23,12 +23,7 @@ TEST_F(EventControlConverseSnapshotTest, TheAskedQuestionCarriesItsMarkBesideThe
     EventControlConverse* converse = openTopic(0);
     ASSERT_NE(converse, nullptr);
     harness().stepSeconds(0.6);
-    harness().tapNode(choice("お名前は？").button);
-    harness().stepSeconds(1.1);
-    for (int i = 0; i < 600 && home->eventPlayer->playing; ++i) {
-        harness().stepSeconds(1.0 / 60.0);
-    }
-    harness().stepSeconds(0.6);
+    hearAnswer("お名前は？");
     const engine::Image shot = test_support::keepSnapshot(home, "converse");
     ASSERT_GT(shot.getWidth(), 0);
     const float height = static_cast<float>(shot.getHeight());

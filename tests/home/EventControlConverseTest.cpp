@@ -20,18 +20,6 @@ using EventControlConverseTest = ConverseWorld;
 
 constexpr float kWidth = 640.0f;
 
-// A topic button of an open list by its label.
-MenuEx* topicButton(ConverseSelectLayer* list, const std::string& label)
-{
-    for (MenuEx* button : list->getTopicButtons()) {
-        std::vector<std::string> payload;
-        if (button->getOptionStrings(&payload) && payload.size() == 2 && payload[1] == label) {
-            return button;
-        }
-    }
-    return nullptr;
-}
-
 TEST_F(EventControlConverseTest, ThreeQuestionsStandInAColumnUnderTheTitleWithTheButtonsAtTheTop)
 {
     EventControlConverse* converse = openTopic(0);
@@ -147,6 +135,7 @@ TEST_F(EventControlConverseTest, AnAlarmOnlySlidesInTheBannerAndAnOpenTopicListR
         harness().stepSeconds(1.0 / 60.0);
     }
     harness().stepSeconds(0.6);
+    EXPECT_TRUE(choice("夢はある？").readMark->isVisible()) << "the answer went on to its end";
     harness().tapNode(converse->changeButton);
     harness().stepSeconds(1.5);
     ASSERT_NE(dynamic_cast<ConverseSelectLayer*>(home->subWindow), nullptr);
@@ -181,18 +170,12 @@ TEST_F(EventControlConverseTest, ATopicFromTheChangeButtonGivesANewConversationW
     EventControlConverse* converse = openTopic(0);
     ASSERT_NE(converse, nullptr);
     harness().stepSeconds(0.6);
-    ASSERT_TRUE(converse->checkAlreadyRead(0, true));
+    hearAnswer("お名前は？");
+    ASSERT_TRUE(converse->infos[0].isRead);
     harness().tapNode(converse->changeButton);
     harness().stepSeconds(1.5);
-    auto* list = dynamic_cast<ConverseSelectLayer*>(home->subWindow);
-    ASSERT_NE(list, nullptr);
-    ASSERT_NE(topicButton(list, "自己紹介"), nullptr);
-    harness().tapNode(topicButton(list, "自己紹介"));
-    harness().stepSeconds(0.6);
-    const int volume = SoundManager::getInstance()->getSoundBGMVolume();
-    ASSERT_TRUE(harness().tapLabel("はい"));
     MainScene* old = home;
-    harness().stepSeconds(0.6);
+    const int volume = confirmTopic("自己紹介");
     EXPECT_TRUE(BaseScene::_changingScene);
     EXPECT_EQ(SoundManager::getInstance()->getSoundBGMVolume(), volume);
     MainScene* next = untilNewHome(old);
@@ -215,12 +198,8 @@ TEST_F(EventControlConverseTest, TheHomeSubMenuOpensTheTopicListAndAConfirmedTop
     auto* list = dynamic_cast<ConverseSelectLayer*>(home->subWindow);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->charaId, 0);
-    harness().tapNode(topicButton(list, "日常"));
-    harness().stepSeconds(0.6);
-    const int volume = SoundManager::getInstance()->getSoundBGMVolume();
-    ASSERT_TRUE(harness().tapLabel("はい"));
     MainScene* old = home;
-    harness().stepSeconds(0.6);
+    const int volume = confirmTopic("日常");
     EXPECT_LT(SoundManager::getInstance()->getSoundBGMVolume(), volume);
     ASSERT_NE(untilNewHome(old), nullptr);
     ASSERT_NE(control(), nullptr);
