@@ -30,6 +30,7 @@ TEST_F(EventControlConverseTest, ThreeQuestionsStandInAColumnUnderTheTitleWithTh
     EXPECT_EQ(converse->infos[0].actionName, "event_042");
     EXPECT_EQ(converse->infos[0].iconFile, "converse_icon_name.png");
     EXPECT_EQ(converse->bgmName, "bgm_chara");
+    EXPECT_EQ(home->bgNumber, 1) << "the topic's morning background";
     EXPECT_TRUE(home->alarmHold);
     EXPECT_FALSE(home->dateLayer->isVisible());
 
@@ -71,6 +72,11 @@ TEST_F(EventControlConverseTest, TheQuestionsSlideInUnderATouchBlockThatGoesAfte
         EXPECT_FALSE(row.readMark->isVisible()) << index;
     }
     EXPECT_EQ(converse->speechTitle->getOpacity(), 255);
+
+    // The character takes no touch of its own meanwhile.
+    harness().tap(engine::Vec2(320.0f, 700.0f));
+    harness().stepSeconds(0.2);
+    EXPECT_FALSE(home->eventPlayer->playing);
 }
 
 TEST_F(EventControlConverseTest, AnAskedQuestionMovesToTheMiddleIsAnsweredAndThenCarriesItsMark)
@@ -204,6 +210,7 @@ TEST_F(EventControlConverseTest, TheHomeSubMenuOpensTheTopicListAndAConfirmedTop
     ASSERT_NE(untilNewHome(old), nullptr);
     ASSERT_NE(control(), nullptr);
     EXPECT_EQ(control()->converseId, 1);
+    EXPECT_EQ(home->bgNumber, 4) << "the topic's morning background";
     EXPECT_EQ(control()->infos.at(0).question, "朝は得意？");
 
     // A list closed without a topic leaves the home screen as it is.
@@ -255,7 +262,7 @@ TEST_F(EventControlConverseTest, QuestionsFromAPackAreCheckedOneByOne)
 
 TEST_F(EventControlConverseTest, APackFileWithBrokenQuestionsShowsTheRestAndOneWithNoneLeavesTheOrdinaryMode)
 {
-    downloadPack("akari_base", R"({"0": [{"icon": "name", "id": "event_042", "question": "お名前は？"},
+    downloadPack("akari_base", R"({"0": [{"icon": "name", "id": "no_such_event", "question": "お名前は？"},
                                          {"icon": "../name", "id": "event_043", "question": "外へ"},
                                          {"id": "event_044", "question": "アイコンなし"},
                                          {"icon": "dream", "id": "event_044", "question": "夢はある？"}],
@@ -266,6 +273,20 @@ TEST_F(EventControlConverseTest, APackFileWithBrokenQuestionsShowsTheRestAndOneW
     EXPECT_EQ(converse->infos[1].question, "夢はある？");
     // Two rows: y0 = 200 + 20 + 40.
     EXPECT_FLOAT_EQ(converse->choices.at(0).iconPos.y + 50.0f, 260.0f);
+
+    // A question nobody answers stays in the middle, and touches work again.
+    harness().stepSeconds(0.6);
+    EventControlConverse::Choice& unanswered = choice("お名前は？");
+    harness().tapNode(unanswered.button);
+    harness().stepSeconds(1.1);
+    EXPECT_FALSE(home->eventPlayer->playing);
+    EXPECT_EQ(home->getTouchBlock(), nullptr);
+    EXPECT_NE(unanswered.button->getPosition(), unanswered.buttonPos);
+    EXPECT_TRUE(converse->closeButton->isVisible());
+    harness().tapNode(unanswered.button);
+    harness().stepSeconds(0.05);
+    EXPECT_NE(home->getTouchBlock(), nullptr) << "asked again";
+    harness().stepSeconds(1.1);
 
     const MainScene::_tagReturnInfo empty{MainScene::RETURN_CONVERSE, "1"};
     ASSERT_NE(open(&empty), nullptr);
