@@ -78,9 +78,9 @@ public:
                                }};
         }
     };
-    // The controls of the modes by return kind; filled as the modes exist.
+    // The controls of the modes by return kind; tests swap entries and put the
+    // built-in table back afterwards.
     static std::map<int, _tagControl> _controls;
-    // The modes the app has, as _controls starts.
     static std::map<int, _tagControl> builtInControls();
 
     static constexpr int kZBackground = 0;
@@ -151,6 +151,8 @@ public:
     void checkAlert();
     bool checkShowAlert();
     bool nextShowAlert();
+    // The costume notice's first button: the settings of the characters it named.
+    void openUnlockedCostumes(const DialogLayer* dialog);
     void checkUnlockCostume();
 
     [[nodiscard]] EventControl* getEventControl() const { return eventControl.get(); }

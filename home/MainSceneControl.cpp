@@ -4,17 +4,21 @@
 
 #include "core/SoundManager.h"
 #include "data/DataManager.h"
+#include "engine/base/Log.h"
 #include "home/EventControlAlarm.h"
 #include "home/EventControlBasic.h"
 #include "home/EventControlConverse.h"
 #include "save/SVBase.h"
 #include "save/SVCostume.h"
 #include "save/SVFirstFlag.h"
+#include "scenes/SceneFactory.h"
 
 #include <charconv>
+#include <string>
 
 std::map<int, MainScene::_tagControl> MainScene::builtInControls()
 {
+    // One line per mode whose control exists; the others get the ordinary control.
     return {
         {RETURN_CONVERSE, _tagControl::of<EventControlConverse>()},
     };
@@ -146,6 +150,26 @@ void MainScene::execConverseSelected(ConverseSelectLayer* layer, bool keepBGM)
     }
 }
 
+void MainScene::openUnlockedCostumes(const DialogLayer* dialog)
+{
+    std::vector<int> ids;
+    if (dialog == nullptr || !dialog->getOptionValues(&ids) || ids.empty()) {
+        return;
+    }
+    if (ids.size() == 1) {
+        const int chara = ids.front();
+        const auto create = SceneFactory::_charaSettingScene;
+        if (!create || !changeScene([create, chara](bool doors) { return create(doors, chara, -1); }, true, false)) {
+            engine::Log::info("MainScene", "the settings of character " + std::to_string(chara) + " cannot be opened here");
+        }
+        return;
+    }
+    const auto create = SceneFactory::_charaTopScene.create;
+    if (!create || !changeScene(create, true, false)) {
+        engine::Log::info("MainScene", "the character settings cannot be opened here");
+    }
+}
+
 void MainScene::onDialogClosed(DialogLayer* dialog, int dialogId, int button)
 {
     PurchaseScene::onDialogClosed(dialog, dialogId, button);
@@ -154,7 +178,9 @@ void MainScene::onDialogClosed(DialogLayer* dialog, int dialogId, int button)
     }
     switch (dialogId) {
     case DIALOG_UNLOCK_COSTUME:
-        // The character settings are reached from the character tab until they open from here.
+        if (button == 0) {
+            openUnlockedCostumes(dialog);
+        }
         if (SVCostume::getInstance()->resetNoticeCostume()) {
             (void)SVCostume::getInstance()->save();
         }

@@ -20,6 +20,8 @@ SceneFactory::_tagScreen SceneFactory::_mainScene = SceneFactory::of<MainScene>(
 SceneFactory::_tagScreen SceneFactory::_menuTopScene;
 std::function<BaseScene*(bool, int, const std::string&)> SceneFactory::_mainSceneWithReturnInfo = mainSceneWithReturnInfo;
 SceneFactory::_tagScreen SceneFactory::_loginBonusScene = SceneFactory::of<LoginBonusScene>();
+std::function<BaseScene*(bool, int, int)> SceneFactory::_charaSettingScene;
+SceneFactory::_tagScreen SceneFactory::_charaTopScene;
 
 bool SceneFactory::_tagScreen::is(const BaseScene* scene) const
 {
@@ -32,4 +34,6 @@ void SceneFactory::reset()
     _mainSceneWithReturnInfo = mainSceneWithReturnInfo;
     _menuTopScene = {};
     _loginBonusScene = of<LoginBonusScene>();
+    _charaSettingScene = nullptr;
+    _charaTopScene = {};
 }

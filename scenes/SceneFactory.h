@@ -8,9 +8,10 @@
 class BaseScene;
 
 // The screens the base screen changes to or tells apart without knowing them: the
-// home screen, the menu tab and the login-bonus screen. The home and login-bonus
-// entries are filled here; the menu tab's when its screen exists; tests install
-// screens of their own. An empty entry builds nothing and matches no screen.
+// home screen, the menu tab, the login-bonus screen and the character settings. The
+// home and login-bonus entries are filled here; the others when their screens exist;
+// tests install screens of their own. An empty entry builds nothing and matches no
+// screen.
 class SceneFactory {
 public:
     struct _tagScreen {
@@ -33,7 +34,12 @@ public:
     static std::function<BaseScene*(bool, int, const std::string&)> _mainSceneWithReturnInfo;
     static _tagScreen _menuTopScene;
     static _tagScreen _loginBonusScene;
+    // One character's settings: doors, the character id and the costume to show (-1
+    // the one worn).
+    static std::function<BaseScene*(bool, int, int)> _charaSettingScene;
+    // The list of characters to set up.
+    static _tagScreen _charaTopScene;
 
-    // Back to the built-in entries: the home and login-bonus screens, the menu tab empty.
+    // Back to the built-in entries: the home and login-bonus screens, the others empty.
     static void reset();
 };

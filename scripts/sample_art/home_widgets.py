@@ -1,8 +1,7 @@
 """The home screen's widgets: the sub-menu buttons and the clouds behind them, the
 favourite gauge's frame and heart icons, and the clock's colon and weekday marks."""
-import math
 
-from .canvas import Canvas
+from .canvas import Canvas, text_centred
 from .palette import BROWN, BROWN_LIGHT, CREAM, GREY, PINK, PINK_DARK, PINK_LIGHT, RED, SHADOW, SKY, WHITE, YELLOW
 
 IMAGE = "image/"
@@ -69,15 +68,14 @@ def gauge_icons(size):
 
 
 def weekday_sheet(colour, sunday, saturday):
-    # 5 x 2 cells of 28 x 28; cell d is weekday d (0 Sunday): a round mark with d + 1 dots.
+    # 5 x 2 cells of 28 x 28; cell d is weekday d (0 Sunday): its two letters on a tag.
     c = Canvas(140, 56)
-    for d in range(7):
+    for d, name in enumerate(("SU", "MO", "TU", "WE", "TH", "FR", "SA")):
         ox, oy = (d % 5) * 28, (d // 5) * 28
         face = sunday if d == 0 else saturday if d == 6 else colour
-        c.circle(ox + 14, oy + 14, 12, face)
-        for k in range(d + 1):
-            a = 2 * math.pi * k / (d + 1)
-            c.circle(ox + 14 + 6 * math.sin(a), oy + 14 - 6 * math.cos(a), 1.8, WHITE)
+        c.round_rect(ox + 1, oy + 4, 26, 21, 6, WHITE)
+        c.round_rect(ox + 2, oy + 5, 24, 19, 5, face)
+        text_centred(c, ox + 14, oy + 8, name, 2, WHITE)
     return c
 
 

@@ -1,6 +1,9 @@
 #include "tests/home/MainSceneWorld.h"
 
+#include "core/CharaclockApplication.h"
 #include "data/DataManager.h"
+#include "engine/base/Director.h"
+#include "engine/events/EventDispatcher.h"
 #include "home/EventControlBasic.h"
 #include "home/MainDateLayer.h"
 #include "save/SaveManager.h"
@@ -27,6 +30,12 @@ protected:
     // The player's tag while an event plays, else -1.
     int playing() const { return home->eventPlayer->playing ? home->eventPlayer->tag : -1; }
     bool finishEvent() { return harness().stepUntil([&] { return !home->eventPlayer->playing; }, 30.0); }
+    // The app comes back from the background as the application announces it.
+    void comeBack()
+    {
+        harness().director()->getEventDispatcher()->dispatchCustomEvent(CharaclockApplication::kBackgroundEvent);
+        harness().director()->getEventDispatcher()->dispatchCustomEvent(CharaclockApplication::kForegroundEvent);
+    }
 };
 
 TEST_F(EventControlBasicTest, TwoQuickTapsReportOnlyTheSecondEventAndTheControlStays)
@@ -52,7 +61,7 @@ TEST_F(EventControlBasicTest, ResumeAfterSkippedDaysPlaysItsEventOnceThenTheBoot
 {
     ASSERT_NE(open(), nullptr);
     ASSERT_TRUE(SaveManager::getInstance()->setCharaBootDiffDay(3, chara()));
-    home->sceneResume(nullptr);
+    comeBack();
     harness().stepSeconds(0.45);
     EXPECT_EQ(playing(), -1); // half a second after the return
     harness().stepSeconds(0.1);
@@ -61,14 +70,14 @@ TEST_F(EventControlBasicTest, ResumeAfterSkippedDaysPlaysItsEventOnceThenTheBoot
     ASSERT_TRUE(finishEvent());
     harness().stepSeconds(0.1);
 
-    home->sceneResume(nullptr);
+    comeBack();
     harness().stepSeconds(0.6);
     EXPECT_EQ(playing(), EventControlBasic::TAG_BOOT);
     ASSERT_TRUE(finishEvent());
     harness().stepSeconds(0.1);
 
     BaseScene::_changingScene = true;
-    home->sceneResume(nullptr);
+    comeBack();
     harness().stepSeconds(0.6);
     BaseScene::_changingScene = false;
     EXPECT_EQ(playing(), -1);

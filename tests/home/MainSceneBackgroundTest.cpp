@@ -2,6 +2,7 @@
 
 #include "core/AppNativePlatform.h"
 #include "data/DataManager.h"
+#include "engine/base/Director.h"
 #include "engine/platform/PlatformCall.h"
 #include "engine/text/Label.h"
 #include "home/EventControlBasic.h"
@@ -9,6 +10,7 @@
 #include "save/SVFirstFlag.h"
 #include "save/SVSituation.h"
 #include "scenes/BaseScene.h"
+#include "scenes/SceneFactory.h"
 #include "ui/DialogLayer.h"
 #include "ui/SpriteEx.h"
 
@@ -135,6 +137,51 @@ TEST_F(MainSceneBackgroundTest, CostumeNoticeThatFindsNoCostumesMovesOn)
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->getTag(), 3);
     EXPECT_EQ(home->alertQueue, std::vector<MainScene::Dialog>{MainScene::DIALOG_ALARM_RESET});
+}
+
+TEST_F(MainSceneBackgroundTest, CostumeNoticeOpensTheSettingsOfTheCharactersItNames)
+{
+    SceneFactory::_charaSettingScene = [this](bool doors, int chara, int costume) -> BaseScene* {
+        return ui_test::RecordingScreen::create("settings " + std::to_string(chara) + " " + std::to_string(costume),
+                                                &calls(), doors);
+    };
+    SceneFactory::_charaTopScene.create = [this](bool doors) -> BaseScene* {
+        return ui_test::RecordingScreen::create("charas", &calls(), doors);
+    };
+    const struct {
+        std::vector<int> unlocked;
+        const char* button;
+        const char* screen; // "" stays home
+    } cases[] = {
+        {{1}, "人物設定へ", "settings 1 -1"},
+        {{1, 2}, "人物選択へ", "charas"},
+        {{1}, "後で", ""},
+    };
+    for (const auto& c : cases) {
+        for (int chara : c.unlocked) {
+            ASSERT_TRUE(SVCostume::getInstance()->setNoticeCostume(chara));
+        }
+        ASSERT_NE(open(), nullptr);
+        harness().stepSeconds(0.5);
+        calls().clear();
+        ASSERT_TRUE(harness().tapLabel(c.button)) << c.button;
+        harness().stepSeconds(2.0);
+        auto* now = dynamic_cast<ui_test::RecordingScreen*>(harness().director()->getRunningScene());
+        EXPECT_EQ(now != nullptr ? now->name() : std::string(), c.screen) << c.button;
+        std::vector<int> left;
+        EXPECT_FALSE(SVCostume::getInstance()->getNoticeCostume(&left) && !left.empty()) << c.button;
+    }
+}
+
+TEST_F(MainSceneBackgroundTest, CostumeNoticeStaysHomeWhereTheSettingsAreNotBuilt)
+{
+    SceneFactory::_charaSettingScene = nullptr;
+    ASSERT_TRUE(SVCostume::getInstance()->setNoticeCostume(1));
+    ASSERT_NE(open(), nullptr);
+    ASSERT_TRUE(harness().tapLabel("人物設定へ"));
+    harness().stepSeconds(2.0);
+    EXPECT_EQ(harness().director()->getRunningScene(), home);
+    EXPECT_EQ(harness().findFirst<DialogLayer>(), nullptr);
 }
 
 } // namespace

@@ -1,13 +1,16 @@
 #include "tests/home/MainSceneWorld.h"
 
 #include "core/ResourceSearchPaths.h"
+#include "core/Util.h"
 #include "engine/base/DeviceClock.h"
 #include "engine/files/FileUtils.h"
 #include "save/SVCostume.h"
-#include "scenes/SceneFactory.h"
 #include "save/SVFirstFlag.h"
+#include "scenes/SceneFactory.h"
 #include "tests/support/LocalTime.h"
 #include "tests/support/TempDir.h"
+
+#include <random>
 
 namespace home_test {
 
@@ -63,6 +66,10 @@ void MainSceneWorld::SetUp()
     RecordingControl::calls = &calls();
     SceneFactory::_mainScene = SceneFactory::of<MainScene>();
     RecordingControl::failInit = false;
+    // The same draws on every run, so that the same events and pictures come up.
+    (void)Util::setRandomSource([generator = std::mt19937(20240603)]() mutable {
+        return static_cast<uint32_t>(generator());
+    });
     // The old-version notice is not due for a fresh install in these tests.
     (void)SVFirstFlag::getInstance()->set("android_set_alarm", true);
     (void)SVFirstFlag::getInstance()->set("home_tutorial", true);
@@ -75,6 +82,7 @@ void MainSceneWorld::TearDown()
     harness().stepSeconds(0.1);
     home = nullptr;
     MainScene::_controls = MainScene::builtInControls();
+    (void)Util::setRandomSource({});
     EventControl::_fromTitle = false;
     RecordingControl::calls = nullptr;
     AlarmSceneWorld::TearDown();

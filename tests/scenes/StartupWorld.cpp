@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include <ctime>
+#include <random>
 
 namespace scenes_test {
 
@@ -49,6 +50,10 @@ void StartupWorld::SetUp()
     volumes["se"] = engine::Value(30);
     volumes["charas"] = engine::Value(engine::ValueVector(3, engine::Value(100)));
     unreachable();
+    // The same draws on every run (the title's character among them).
+    (void)Util::setRandomSource([generator = std::mt19937(20260401)]() mutable {
+        return static_cast<uint32_t>(generator());
+    });
     EventControl::_fromTitle = false;
     BaseScene::_noticedFireType = -1;
     SceneFactory::_mainScene.create = factory("home");
@@ -67,6 +72,7 @@ void StartupWorld::SetUp()
 void StartupWorld::TearDown()
 {
     AppTrace::setSink(nullptr);
+    (void)Util::setRandomSource({});
     SceneFactory::reset();
     EventControl::_fromTitle = false;
     BaseScene::_noticedFireType = -1;
