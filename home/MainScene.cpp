@@ -190,7 +190,8 @@ void MainScene::onSelectedSubMenu(MainSubMenuLayer* /*layer*/, MainCommon::SubMe
         (void)openSubWindow(PresentSelectLayer::create(this, DataManager::getInstance()->nowCharaID, this));
         (void)sound->playSE(SoundManager::SE_TAB);
         break;
-    case 2: // the topic list comes with its window
+    case 2:
+        (void)openSubWindow(ConverseSelectLayer::create(this, DataManager::getInstance()->nowCharaID, this));
         (void)sound->playSE(SoundManager::SE_TAB);
         break;
     case 1:
@@ -287,6 +288,11 @@ void MainScene::onEventFinished(EventPlayer* player, int tag)
     if (eventControl) {
         (void)eventControl->onEventFinished(player, tag);
     }
+}
+
+void MainScene::onConverseSelected(ConverseSelectLayer* layer)
+{
+    execConverseSelected(layer, false);
 }
 
 void MainScene::onAlarmSelectedPositive()

@@ -2,6 +2,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
+#include "home/ConverseSelectLayer.h"
 #include "home/EventControl.h"
 #include "home/EventPlayer.h"
 #include "home/MainCommon.h"
@@ -35,6 +36,7 @@ class MainScene : public PurchaseScene,
                   public MenuTabbarLayer::Callback,
                   public MainSubMenuLayer::Callback,
                   public EventPlayer::Callback,
+                  public ConverseSelectLayer::Callback,
                   public PresentSelectLayer::Callback {
 public:
     // The screen's dialog ids, also the kinds of the queued start-up notices.
@@ -115,6 +117,7 @@ public:
     void onSelectedSubMenu(MainSubMenuLayer* layer, MainCommon::SubMenu menu) override;
     void onClickFavoriteLayer(MainFavoriteLayer* layer) override;
     void onEventFinished(EventPlayer* player, int tag) override;
+    void onConverseSelected(ConverseSelectLayer* layer) override;
     bool onPresentItemSelect(PresentSelectLayer* window) override;
     void onPresentItemSelected(PresentSelectLayer* window) override;
 
@@ -139,6 +142,8 @@ public:
     static std::vector<std::string> getOptionReturnEvent(ReturnEvent event);
     static std::vector<std::string> getOptionGallery(int situation);
     bool jumpScene(JumpSc target, const std::vector<std::string>& args, bool keepBGM);
+    // A confirmed topic leads to a new home screen in its conversation mode.
+    void execConverseSelected(ConverseSelectLayer* layer, bool keepBGM);
     // The next screen of a jump; null for a target or request that makes none.
     static BaseScene* createJumpScene(JumpSc target, const std::vector<std::string>& args);
 

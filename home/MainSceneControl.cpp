@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "home/EventControlAlarm.h"
 #include "home/EventControlBasic.h"
+#include "home/EventControlConverse.h"
 #include "home/EventControlGallery.h"
 #include "home/EventControlPresent.h"
 #include "save/SVBase.h"
@@ -22,6 +23,7 @@ std::map<int, MainScene::_tagControl> MainScene::builtInControls()
     return {
         {RETURN_GALLERY, _tagControl::of<EventControlGallery>()},
         {RETURN_PRESENT, _tagControl::of<EventControlPresent>()},
+        {RETURN_CONVERSE, _tagControl::of<EventControlConverse>()},
     };
 }
 
@@ -140,6 +142,13 @@ bool MainScene::jumpScene(JumpSc target, const std::vector<std::string>& args, b
         return false;
     }
     return customChangeScene([target, args] { return createJumpScene(target, args); }, true, keepBGM);
+}
+
+void MainScene::execConverseSelected(ConverseSelectLayer* layer, bool keepBGM)
+{
+    if (layer != nullptr && layer->selectKind == 0) {
+        (void)jumpScene(JUMP_MAIN, {std::to_string(RETURN_CONVERSE), std::to_string(layer->selectId)}, keepBGM);
+    }
 }
 
 void MainScene::openUnlockedCostumes(const DialogLayer* dialog)

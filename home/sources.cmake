@@ -12,6 +12,8 @@ target_sources(characlock_core PRIVATE
   home/EventControlBasic.cpp
   home/EventControlGallery.cpp
   home/EventControlPresent.cpp
+  home/EventControlConverse.cpp
+  home/EventControlConverseAnim.cpp
   home/EventPlayer.cpp
   home/EventPlayerScript.cpp
   home/MainDateLayer.cpp

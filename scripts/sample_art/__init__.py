@@ -22,6 +22,7 @@ GROUPS = [
     "home_widgets",
     "picker",
     "converse",
+    "converse_screen",
     "presents",
     "home",
     "title",

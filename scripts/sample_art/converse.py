@@ -28,11 +28,17 @@ def title_frame(w, h):
     return c
 
 
-def close_button(size, face):
+def round_face(size, face):
+    """A round button: its shadow, a white rim and the coloured face."""
     c = Canvas(size, size)
     c.circle(size / 2, size / 2 + 3, size / 2 - 2, SHADOW)
     c.circle(size / 2, size / 2, size / 2 - 3, WHITE)
     c.circle(size / 2, size / 2, size / 2 - 9, face)
+    return c
+
+
+def close_button(size, face):
+    c = round_face(size, face)
     m = size * 0.32
     c.line(m, m, size - m, size - m, 7, WHITE)
     c.line(size - m, m, m, size - m, 7, WHITE)

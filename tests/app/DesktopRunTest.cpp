@@ -318,4 +318,28 @@ TEST_F(DesktopRunTest, ThePresentScriptGivesTheBonusFlowersAndWatchesTheReaction
                           "0 failed steps"});
 }
 
+// The conversation run of resources/scripts/: an hour after the first start the user
+// opens the topic list, picks the self-introduction, asks a question, hears the
+// answer and closes the conversation.
+TEST_F(DesktopRunTest, TheConversationScriptAsksAQuestionAndClosesTheConversation)
+{
+    ASSERT_EQ(run("--now 2024-05-02T07:00").code, 0);
+    const std::string script = test_support::resourceDir() + "scripts/converse.txt";
+    const RunResult r = run("--now 2024-05-02T08:00 --script '" + script + "'");
+    ASSERT_EQ(r.code, 0) << r.out;
+    expectInOrder(r.out, {"screen: entered MainScene",
+                          "input: tap \"了解\"",
+                          "script: line 16: tap 520 950",
+                          "expect: shown: \"あかりとどんな話をしますか？\"",
+                          "dialog: 「「自己紹介」を選択します。 / よろしいですか？」 [はい] [いいえ]",
+                          "input: tap \"はい\"",
+                          "music: \"bgm_chara\" playing",
+                          "screen: entered MainScene",
+                          "voice: \"akari_042\" of character 0",
+                          "tap 580 70",
+                          "music: \"bgm_home\" playing",
+                          "screen: entered MainScene",
+                          "0 failed steps"});
+}
+
 } // namespace

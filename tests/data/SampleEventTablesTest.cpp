@@ -5,6 +5,8 @@
 #include "android/AndroidDesktop.h"
 #include "core/ResourceSearchPaths.h"
 #include "data/JsonDataConversion.h"
+#include "data/JsonTableManager.h"
+#include "home/EventControlConverse.h"
 #include "engine/base/DeviceClock.h"
 #include "engine/files/FileUtils.h"
 #include "engine/audio/OggDuration.h"
@@ -145,6 +147,46 @@ TEST_F(SampleEventTablesTest, EveryTriggerHasAPlayableEventForEveryCharacter)
         // Every alarm kind registers with its voice: wake-up, going out and bedtime.
         for (int kind = 0; kind < 3; ++kind) {
             EXPECT_FALSE(data()->getAlarmVoiceNoticeEvent(kind, 0).empty()) << "kind " << kind;
+        }
+    }
+}
+
+TEST_F(SampleEventTablesTest, EveryTopicOfTheListHasQuestionsThatTheCharacterAnswers)
+{
+    picojson::object* icon = JsonTableManager::getInstance()->getJsonObject(JsonTableManager::LAYOUT_CONVERSE, "icon");
+    ASSERT_NE(icon, nullptr);
+    const std::string nameTemp = icon->at("name_temp").get<std::string>();
+    for (int chara = 0; chara < 3; ++chara) {
+        SCOPED_TRACE(kCharaNames[chara]);
+        const picojson::object* row = JsonDataConversion::getCharaIDToJson(chara);
+        ASSERT_NE(row, nullptr);
+        // The file travels in the character's base pack.
+        const fs::path file = packsDir() / JsonDataConversion::getCharaIDToCharaItemName(chara) /
+                              row->at("converse").get<std::string>();
+        const std::string text = test_support::readWholeFile(file);
+        picojson::object topics;
+        std::string error;
+        ASSERT_TRUE(Util::parsePicojson(text, &topics, &error)) << file << ": " << error;
+
+        // The topics the list shows: the self-introduction and every everyday voice pack.
+        std::vector<int> listed{0};
+        for (int id : JsonDataConversion::getCharaIDToPurchaseIDs(chara)) {
+            const picojson::object* pack = JsonDataConversion::getPurchaseIDToJson(id);
+            if (pack != nullptr && (JsonDataConversion::getPurchaseItemType(*pack) & 2) != 0 &&
+                JsonDataConversion::getVoiceType(*pack) == 0) {
+                listed.push_back(static_cast<int>(pack->at("situation_type").get<double>()));
+            }
+        }
+        EXPECT_EQ(topics.size(), listed.size());
+        for (int topic : listed) {
+            SCOPED_TRACE(topic);
+            std::vector<EventControlConverse::_tagInfo> infos;
+            ASSERT_TRUE(EventControlConverse::readInfos(text, topic, nameTemp, &infos));
+            EXPECT_EQ(infos.size(), topics.at(std::to_string(topic)).get<picojson::array>().size()) << "none left out";
+            for (const EventControlConverse::_tagInfo& info : infos) {
+                EXPECT_NE(data()->eventManager.getEventFromAction(chara, info.actionName), nullptr) << info.actionName;
+                EXPECT_TRUE(fs::exists(fs::path(test_support::resourceDir()) / "image" / info.iconFile)) << info.iconFile;
+            }
         }
     }
 }
