@@ -33,8 +33,8 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 // No byte of text grows beyond this when escaped ("&quot;").
 constexpr size_t kMaxEscapedBytes = 6;
 
-// The document grows in one buffer written through a raw cursor: the writer puts
-// thousands of short pieces, and a bounds-checked append for each was most of its time.
+// The document is written through a raw cursor into one buffer: it is thousands of
+// short pieces, and each makes room once rather than at every append.
 class Output {
 public:
     explicit Output(std::string& text) : text_(text), at_(text.data()), end_(text.data() + text.size()) {}
@@ -80,83 +80,90 @@ private:
 // returns how many were replaced.
 size_t appendEscaped(Output& out, std::string_view text)
 {
-    out.reserve(text.size() * kMaxEscapedBytes);
-    char* to = out.cursor();
+    // Room is made a block at a time, so a long text never asks for its worst case at once.
+    constexpr size_t kBlock = 4096;
+    // The last sequence of a block may run this far past its end.
+    constexpr size_t kLongestSequenceTail = 3;
     size_t replaced = 0;
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
     size_t i = 0;
-    auto put = [&to](std::string_view piece) {
-        std::memcpy(to, piece.data(), piece.size());
-        to += piece.size();
-    };
     while (i < n) {
-        // Keys and texts are short: copying while scanning beats a copy call per run.
-        const unsigned char c = s[i];
-        if (kPlainBytes[c]) {
-            *to++ = static_cast<char>(c);
-            ++i;
-            continue;
-        }
-        if (c < 0x80) {
-            switch (c) {
-            case '&': put("&amp;"); break;
-            case '<': put("&lt;"); break;
-            case '>': put("&gt;"); break;
-            case '"': put("&quot;"); break;
-            case '\'': put("&apos;"); break;
-            // A raw carriage return would be read back as a line feed.
-            case '\r': put("&#13;"); break;
-            case '\t':
-            case '\n': *to++ = static_cast<char>(c); break;
-            default:
+        const size_t stop = std::min(n, i + kBlock);
+        out.reserve((stop - i + kLongestSequenceTail) * kMaxEscapedBytes);
+        char* to = out.cursor();
+        auto put = [&to](std::string_view piece) {
+            std::memcpy(to, piece.data(), piece.size());
+            to += piece.size();
+        };
+        while (i < stop) {
+            // Keys and texts are short: copying while scanning beats a copy call per run.
+            const unsigned char c = s[i];
+            if (kPlainBytes[c]) {
+                *to++ = static_cast<char>(c);
+                ++i;
+                continue;
+            }
+            if (c < 0x80) {
+                switch (c) {
+                case '&': put("&amp;"); break;
+                case '<': put("&lt;"); break;
+                case '>': put("&gt;"); break;
+                case '"': put("&quot;"); break;
+                case '\'': put("&apos;"); break;
+                // A raw carriage return would be read back as a line feed.
+                case '\r': put("&#13;"); break;
+                case '\t':
+                case '\n': *to++ = static_cast<char>(c); break;
+                default:
+                    put(kReplacement);
+                    ++replaced;
+                }
+                ++i;
+                continue;
+            }
+            // Multi-byte UTF-8: validate length, continuation bytes, range and overlongs.
+            size_t len = 0;
+            uint32_t cp = 0;
+            if (c >= 0xC2 && c <= 0xDF) {
+                len = 2;
+                cp = c & 0x1F;
+            } else if (c >= 0xE0 && c <= 0xEF) {
+                len = 3;
+                cp = c & 0x0F;
+            } else if (c >= 0xF0 && c <= 0xF4) {
+                len = 4;
+                cp = c & 0x07;
+            }
+            bool valid = len != 0 && i + len <= n;
+            for (size_t k = 1; valid && k < len; ++k) {
+                if ((s[i + k] & 0xC0) != 0x80) {
+                    valid = false;
+                } else {
+                    cp = (cp << 6) | (s[i + k] & 0x3F);
+                }
+            }
+            if (valid) {
+                const uint32_t minimum = len == 2 ? 0x80 : len == 3 ? 0x800 : 0x10000;
+                valid = cp >= minimum && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+            }
+            if (valid) {
+                if (cp == 0xFFFE || cp == 0xFFFF) {
+                    put(kReplacement);
+                    ++replaced;
+                } else {
+                    put(text.substr(i, len));
+                }
+                i += len;
+            } else {
+                // Each byte of a broken sequence becomes one replacement character.
                 put(kReplacement);
                 ++replaced;
-            }
-            ++i;
-            continue;
-        }
-        // Multi-byte UTF-8: validate length, continuation bytes, range and overlongs.
-        size_t len = 0;
-        uint32_t cp = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            cp = c & 0x07;
-        }
-        bool valid = len != 0 && i + len <= n;
-        for (size_t k = 1; valid && k < len; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80) {
-                valid = false;
-            } else {
-                cp = (cp << 6) | (s[i + k] & 0x3F);
+                ++i;
             }
         }
-        if (valid) {
-            const uint32_t minimum = len == 2 ? 0x80 : len == 3 ? 0x800 : 0x10000;
-            valid = cp >= minimum && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-        }
-        if (valid) {
-            if (cp == 0xFFFE || cp == 0xFFFF) {
-                put(kReplacement);
-                ++replaced;
-            } else {
-                put(text.substr(i, len));
-            }
-            i += len;
-        } else {
-            // Each byte of a broken sequence becomes one replacement character.
-            put(kReplacement);
-            ++replaced;
-            ++i;
-        }
+        out.advance(to);
     }
-    out.advance(to);
     return replaced;
 }
 
