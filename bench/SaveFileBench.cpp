@@ -148,6 +148,16 @@ public:
     std::string path;
 };
 
+// The stored file that loads and floors start from; false, the run skipped, without one.
+bool writeFirst(benchmark::State& state)
+{
+    if (!SaveManager::getInstance()->writeSaveData()) {
+        state.SkipWithError("write failed");
+        return false;
+    }
+    return true;
+}
+
 size_t storedSize(const std::string& directory)
 {
     return static_cast<size_t>(std::filesystem::file_size(directory + SaveFileUtil::kScrambledFileName));
@@ -185,8 +195,7 @@ BENCHMARK(BM_SerializeSaveTree)->Unit(benchmark::kMicrosecond);
 void BM_LoadSaveData(benchmark::State& state)
 {
     SaveDirectory dir;
-    if (!SaveManager::getInstance()->writeSaveData()) {
-        state.SkipWithError("write failed");
+    if (!writeFirst(state)) {
         return;
     }
     engine::ValueMap tree;
@@ -248,8 +257,7 @@ private:
 void BM_FloorWriteRename(benchmark::State& state)
 {
     SaveDirectory dir;
-    if (!SaveManager::getInstance()->writeSaveData()) {
-        state.SkipWithError("write failed");
+    if (!writeFirst(state)) {
         return;
     }
     const FloorWrite floor(dir.path);
@@ -277,8 +285,7 @@ double median(std::vector<double>& samples)
 void BM_WriteBesideFloor(benchmark::State& state)
 {
     SaveDirectory dir;
-    if (!SaveManager::getInstance()->writeSaveData()) {
-        state.SkipWithError("write failed");
+    if (!writeFirst(state)) {
         return;
     }
     const FloorWrite floor(dir.path);
@@ -310,8 +317,7 @@ BENCHMARK(BM_WriteBesideFloor)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 void BM_FloorRead(benchmark::State& state)
 {
     SaveDirectory dir;
-    if (!SaveManager::getInstance()->writeSaveData()) {
-        state.SkipWithError("write failed");
+    if (!writeFirst(state)) {
         return;
     }
     const std::string path = dir.path + SaveFileUtil::kScrambledFileName;
