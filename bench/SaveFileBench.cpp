@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -146,6 +148,16 @@ public:
     std::string path;
 };
 
+// The stored file that loads and floors start from; false, the run skipped, without one.
+bool writeFirst(benchmark::State& state)
+{
+    if (!SaveManager::getInstance()->writeSaveData()) {
+        state.SkipWithError("write failed");
+        return false;
+    }
+    return true;
+}
+
 size_t storedSize(const std::string& directory)
 {
     return static_cast<size_t>(std::filesystem::file_size(directory + SaveFileUtil::kScrambledFileName));
@@ -164,11 +176,26 @@ void BM_WriteSaveData(benchmark::State& state)
 }
 BENCHMARK(BM_WriteSaveData)->Unit(benchmark::kMicrosecond);
 
+// The CPU part of a write: the tree's property list in memory, without the disk.
+void BM_SerializeSaveTree(benchmark::State& state)
+{
+    const ValueMap tree = realisticTree();
+    std::string text;
+    for (auto _ : state) {
+        if (!engine::PropertyList::serializeMap(tree, text)) {
+            state.SkipWithError("serialize failed");
+            break;
+        }
+        benchmark::DoNotOptimize(text);
+    }
+    state.counters["text_bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_SerializeSaveTree)->Unit(benchmark::kMicrosecond);
+
 void BM_LoadSaveData(benchmark::State& state)
 {
     SaveDirectory dir;
-    if (!SaveManager::getInstance()->writeSaveData()) {
-        state.SkipWithError("write failed");
+    if (!writeFirst(state)) {
         return;
     }
     engine::ValueMap tree;
@@ -183,52 +210,114 @@ void BM_LoadSaveData(benchmark::State& state)
 }
 BENCHMARK(BM_LoadSaveData)->Unit(benchmark::kMicrosecond);
 
-// The floor of a write: the stored file's bytes, written to a temporary
-// file, flushed to the disk (state.range(0) >= 1) or not, renamed into place, and
-// with 2 the directory flushed after the rename as the save file's write does.
-void BM_FloorWriteRename(benchmark::State& state)
-{
-    SaveDirectory dir;
-    if (!SaveManager::getInstance()->writeSaveData()) {
-        state.SkipWithError("write failed");
-        return;
+// The floor of a write: the stored file's bytes, written to a temporary file,
+// flushed to the disk or not, renamed into place, and the directory flushed after
+// the rename or not.
+class FloorWrite {
+public:
+    explicit FloorWrite(const std::string& directory)
+        : directory_(directory), temporary_(directory + "floor.tmp"), target_(directory + "floor.bin"),
+          // The stored file's own bytes: a storage layer may compress or deduplicate.
+          bytes_(*engine::FileUtils::getInstance()->getDataFromFile(directory + SaveFileUtil::kScrambledFileName))
+    {
     }
-    // The stored file's own bytes: a storage layer may compress or deduplicate.
-    const std::vector<unsigned char> bytes =
-        *engine::FileUtils::getInstance()->getDataFromFile(dir.path + SaveFileUtil::kScrambledFileName);
-    const std::string temporary = dir.path + "floor.tmp";
-    const std::string target = dir.path + "floor.bin";
-    const bool sync = state.range(0) >= 1;
-    const bool syncDirectory = state.range(0) == 2;
-    for (auto _ : state) {
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        const bool ok = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+
+    bool write(bool sync, bool syncDirectory) const
+    {
+        const int fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        const bool ok = fd >= 0 && ::write(fd, bytes_.data(), bytes_.size()) == static_cast<ssize_t>(bytes_.size()) &&
                         (!sync || ::fsync(fd) == 0);
         if (fd >= 0) {
             ::close(fd);
         }
-        if (!ok || std::rename(temporary.c_str(), target.c_str()) != 0) {
-            state.SkipWithError("floor write failed");
-            break;
+        if (!ok || std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+            return false;
         }
         if (syncDirectory) {
-            const int dirFd = ::open(dir.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const int dirFd = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (dirFd >= 0) {
                 ::fsync(dirFd);
                 ::close(dirFd);
             }
         }
+        return true;
     }
-    state.counters["file_bytes"] = static_cast<double>(bytes.size());
+
+    size_t size() const { return bytes_.size(); }
+
+private:
+    std::string directory_;
+    std::string temporary_;
+    std::string target_;
+    std::vector<unsigned char> bytes_;
+};
+
+// state.range(0): 0 no flush, 1 the file flushed, 2 the directory flushed too, as
+// the save file's write does.
+void BM_FloorWriteRename(benchmark::State& state)
+{
+    SaveDirectory dir;
+    if (!writeFirst(state)) {
+        return;
+    }
+    const FloorWrite floor(dir.path);
+    for (auto _ : state) {
+        if (!floor.write(state.range(0) >= 1, state.range(0) == 2)) {
+            state.SkipWithError("floor write failed");
+            break;
+        }
+    }
+    state.counters["file_bytes"] = static_cast<double>(floor.size());
 }
 BENCHMARK(BM_FloorWriteRename)->Arg(0)->Arg(1)->Arg(2)->ArgName("fsync")->Unit(benchmark::kMicrosecond);
+
+double median(std::vector<double>& samples)
+{
+    std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2),
+                     samples.end());
+    return samples[samples.size() / 2];
+}
+
+// A save write and its floor (flushed file and directory) taken turn about, so
+// that both see the same load on the disk and the machine: separate runs drift
+// apart by more than the gap between them. The counters are the medians in µs
+// and their ratio.
+void BM_WriteBesideFloor(benchmark::State& state)
+{
+    SaveDirectory dir;
+    if (!writeFirst(state)) {
+        return;
+    }
+    const FloorWrite floor(dir.path);
+    std::vector<double> writes;
+    std::vector<double> floors;
+    using Clock = std::chrono::steady_clock;
+    auto micros = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const bool written = SaveManager::getInstance()->writeSaveData();
+        const auto between = Clock::now();
+        const bool floorWritten = floor.write(true, true);
+        writes.push_back(micros(between - start));
+        floors.push_back(micros(Clock::now() - between));
+        if (!written || !floorWritten) {
+            state.SkipWithError("write failed");
+            return;
+        }
+    }
+    const double write = median(writes);
+    const double floorTime = median(floors);
+    state.counters["write_us"] = write;
+    state.counters["floor_us"] = floorTime;
+    state.counters["ratio"] = write / floorTime;
+}
+BENCHMARK(BM_WriteBesideFloor)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 // The floor of a load: reading the stored file's bytes whole.
 void BM_FloorRead(benchmark::State& state)
 {
     SaveDirectory dir;
-    if (!SaveManager::getInstance()->writeSaveData()) {
-        state.SkipWithError("write failed");
+    if (!writeFirst(state)) {
         return;
     }
     const std::string path = dir.path + SaveFileUtil::kScrambledFileName;

@@ -67,6 +67,14 @@ unsigned char* Cipher::encryption(const unsigned char* data, long size, long* ou
     return out;
 }
 
+void Cipher::encryptionInPlace(std::string& data)
+{
+    const unsigned char key = nextKey();
+    auto* bytes = reinterpret_cast<unsigned char*>(data.data());
+    xorInto(bytes, bytes, static_cast<long>(data.size()), key);
+    data.append(static_cast<size_t>(kTrailerSize), static_cast<char>(key));
+}
+
 unsigned char* Cipher::decryption(const unsigned char* data, long size, long* outSize)
 {
     if (data == nullptr || size < 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 // Scrambler of ".bin" resources and of the save file: every byte XOR one key byte
 // (1-255, new for each block), followed by nine copies of that key byte. Buffers
@@ -15,6 +16,8 @@ public:
     // Scrambled form of size bytes at data, size + 9 in *outSize. Null data or a
     // negative size: null, -1.
     [[nodiscard]] static unsigned char* encryption(const unsigned char* data, long size, long* outSize);
+    // The same scrambled form in data's own buffer: a large block is not copied.
+    static void encryptionInPlace(std::string& data);
     // Plain bytes of a scrambled block, size - 9 in *outSize; only the last byte of
     // the trailer is read. Null data or a negative size: null, -1; shorter than the
     // trailer: null and the (negative) size - 9. Nine bytes give an empty, non-null buffer.

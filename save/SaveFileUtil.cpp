@@ -125,18 +125,14 @@ bool SaveFileUtil::writeSaveData(const ValueMap& root)
     files->createDirectory(directory);
     // The plain form is the property list's bytes exactly as a plain file would
     // hold them; it is scrambled in memory and never needs the disk.
-    std::string plain;
+    std::string bytes;
     std::string error;
     bool written = false;
-    long scrambledSize = 0;
-    if (!engine::PropertyList::serializeMap(root, plain, &error)) {
+    if (!engine::PropertyList::serializeMap(root, bytes, &error)) {
         Log::error(kTag, "cannot write " + plainPath + ": " + error);
-    } else if (unsigned char* scrambled = Cipher::encryption(reinterpret_cast<const unsigned char*>(plain.data()),
-                                                             static_cast<long>(plain.size()), &scrambledSize)) {
-        written = writeScrambled(directory, scrambled, static_cast<size_t>(scrambledSize));
-        std::free(scrambled);
     } else {
-        Log::error(kTag, "cannot scramble the save data");
+        Cipher::encryptionInPlace(bytes);
+        written = writeScrambled(directory, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     }
     // A plain file left by a write that stopped half-way is stale from now on.
     files->removeFile(plainPath);

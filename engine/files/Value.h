@@ -54,6 +54,8 @@ public:
     bool asBool() const;
     // Integers in decimal, doubles in their shortest exact form, bools as "true"/"false".
     std::string asString() const;
+    // The stored text without a copy, or null for any other kind.
+    const std::string* asStringPtr() const { return type_ == Type::String ? &s_ : nullptr; }
 
     // The stored container, or a shared empty one for any other kind.
     const ValueVector& asValueVector() const;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -45,6 +46,9 @@ TEST_F(CipherTest, EmptyBlockIsNineKeyBytesAndKeyIsNeverZero)
         ASSERT_NE(scrambled, nullptr);
         ASSERT_EQ(size, 9);
         EXPECT_EQ(bytesOf(scrambled.get(), size), std::vector<unsigned char>(9, c.key));
+        std::string inPlace;
+        Cipher::encryptionInPlace(inPlace);
+        EXPECT_EQ(inPlace, std::string(9, static_cast<char>(c.key)));
 
         long plainSize = -100;
         Buffer plain(Cipher::decryption(scrambled.get(), size, &plainSize));
@@ -71,6 +75,10 @@ TEST_F(CipherTest, EveryKeyChangesEveryByteAndRoundTrips)
             ASSERT_EQ(scrambled.get()[i], input[i] ^ key);
         }
         EXPECT_EQ(bytesOf(scrambled.get() + 263, 9), std::vector<unsigned char>(9, key));
+        std::string inPlace(input.begin(), input.end());
+        Cipher::encryptionInPlace(inPlace);
+        ASSERT_EQ(bytesOf(reinterpret_cast<const unsigned char*>(inPlace.data()), static_cast<long>(inPlace.size())),
+                  bytesOf(scrambled.get(), size));
 
         long plainSize = 0;
         Buffer plain(Cipher::decryption(scrambled.get(), size, &plainSize));

@@ -101,6 +101,35 @@ TEST(PropertyListTest, CharactersXmlCannotCarryAreNeverWrittenRaw)
     EXPECT_EQ(back.at("nonchar").asString(), "\xEF\xBF\xBD");
 }
 
+TEST(PropertyListTest, LongTextsKeepEverySequenceAcrossTheirWholeLength)
+{
+    // Pieces whose lengths do not divide any power of two, so sequences and
+    // entities fall on every offset of a long text.
+    struct Case {
+        const char* name;
+        std::string piece;
+        std::string readBack;
+    };
+    const Case cases[] = {
+        {"markup and sequences", "aあ<&\"\r\n😀", "aあ<&\"\r\n😀"},
+        {"broken sequences", "x\xff\xe3\x81", "x\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        std::string expected;
+        for (int i = 0; i < 3000; ++i) {
+            text += c.piece;
+            expected += c.readBack;
+        }
+        std::string written;
+        ASSERT_TRUE(PropertyList::serializeMap(ValueMap{{"long", Value(text)}}, written));
+        ValueMap back;
+        ASSERT_TRUE(parse(written, back));
+        EXPECT_EQ(back.at("long").asString(), expected);
+    }
+}
+
 TEST(PropertyListTest, HandWrittenFileWithKeyWithoutValueAndOtherKinds)
 {
     const std::string text = R"(<?xml version="1.0" encoding="UTF-8"?>

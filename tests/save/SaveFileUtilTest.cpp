@@ -4,6 +4,7 @@
 #include "save/SaveManager.h"
 
 #include "tests/save/SaveTestFixture.h"
+#include "tests/support/FileBytes.h"
 
 #include <climits>
 #include <cstdint>
@@ -163,6 +164,37 @@ TEST_F(SaveFileUtilTest, WrittenFileIsThePlistXorKeyWithNineKeyBytesAndNothingEl
     ASSERT_TRUE(engine::PropertyList::serializeMap(root, expectedPlain));
     EXPECT_EQ(readFile(kBin), scramble(expectedPlain, 0x5A));
     EXPECT_EQ(listFiles(), std::vector<std::string>{kBin});
+}
+
+// A stored save of an older version, with every kind and text the writer treats
+// apart added, must reach the disk byte for byte as the pinned file holds it.
+TEST_F(SaveFileUtilTest, TheBytesOfARepresentativeSaveOnDiskArePinned)
+{
+    const std::string dataDir = std::string(CHARACLOCK_TEST_DATA_DIR) + "/";
+    const std::string older = test_support::readWholeFile(dataDir + "save_v1_1_9.plist");
+    ValueMap root;
+    ASSERT_TRUE(engine::PropertyList::parseMap(older.data(), older.size(), root));
+    root["written_kinds"] = Value(ValueMap{
+        {"markup", Value("a<b>&c\"d'e")},
+        {"lines", Value("one\ttwo\nthree\r\nfour")},
+        {"unsafe", Value(std::string("x\x01y\x7f\xff\xc3(\xed\xa0\x80\xef\xbf\xbe\xf4\x90\x80\x80") + '\0')},
+        {"japanese", Value("おはよう😀")},
+        {"キー<&>", Value(INT_MIN)},
+        {"Upper", Value(INT_MAX)},
+        {"lower", Value(-1)},
+        {"reals", Value(ValueVector{Value(0.1), Value(-0.0), Value(1e300), Value(2.5),
+                                    Value(std::numeric_limits<double>::infinity()),
+                                    Value(-std::numeric_limits<double>::infinity()),
+                                    Value(std::numeric_limits<double>::quiet_NaN())})},
+        {"flags", Value(ValueVector{Value(true), Value(false), Value(), Value(ValueVector{Value(), Value()})})},
+        {"empty", Value(ValueMap{{"dict", Value(ValueMap{})}, {"nulls", Value(ValueMap{{"n", Value()}})},
+                                 {"array", Value(ValueVector{})}, {"text", Value("")}})},
+        {"nested", Value(ValueVector{Value(ValueMap{{"b", Value(2)}, {"a", Value(ValueVector{Value("deep")})}})})},
+        {"gone", Value()},
+    });
+    Cipher::setKeySource([] { return 0xA6; });
+    ASSERT_TRUE(util.writeSaveData(root));
+    EXPECT_EQ(readFile(kBin), scramble(test_support::readWholeFile(dataDir + "save_written.plist"), 0xA7));
 }
 
 TEST_F(SaveFileUtilTest, EmptyTreeWritesAnEmptyRootDict)
