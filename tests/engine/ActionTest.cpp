@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -290,6 +292,113 @@ TEST_F(ActionTest, CloneAndReverseWhereMeaningful)
     EXPECT_NE(dynamic_cast<Hide*>(Show::create()->reverse()), nullptr);
     auto* tween = ActionTween::create(0.1f, "k", 1.0f, 3.0f)->reverse();
     EXPECT_EQ(tween->getKey(), "k");
+}
+
+// Each node finds its own actions by the index it keeps, also after the manager
+// packs its entries (when half of them have lost their actions).
+TEST_F(ActionTest, EachTargetKeepsItsActionsWhileOthersComeAndGo)
+{
+    ActionManager* manager = Director::getInstance()->getActionManager();
+    std::vector<Node*> nodes{node_};
+    for (int i = 1; i < 10; ++i) {
+        nodes.push_back(addNode());
+    }
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        Action* move = RepeatForever::create(MoveBy::create(1.0f, {60, 0}));
+        move->setTag(static_cast<int>(i));
+        nodes[i]->runAction(move);
+    }
+    manager->pauseTarget(nodes[9]);
+    for (std::size_t i = 0; i < 7; ++i) {
+        nodes[i]->stopAllActions();
+    }
+    nodes[0]->runAction(MoveBy::create(0.5f, {0, 40}));
+    harness().stepSeconds(0.5);
+
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const bool kept = i >= 7;
+        EXPECT_EQ(nodes[i]->getActionByTag(static_cast<int>(i)) != nullptr, kept) << i;
+        EXPECT_EQ(manager->isTargetPaused(nodes[i]), i == 9) << i;
+    }
+    EXPECT_NEAR(nodes[0]->getPositionY(), 40.0f, 0.01f);
+    EXPECT_EQ(nodes[0]->getNumberOfRunningActions(), 0u);
+    EXPECT_NEAR(nodes[1]->getPositionX(), 0.0f, 0.01f);
+    EXPECT_NEAR(nodes[8]->getPositionX(), 30.0f, 0.5f);
+    EXPECT_NEAR(nodes[9]->getPositionX(), 0.0f, 0.01f);
+    EXPECT_EQ(manager->getNumberOfRunningActions(), 3u);
+}
+
+// Action memory comes in size classes; an object must never share bytes with
+// another, whatever its size, as objects come and go.
+template <std::size_t N>
+class PayloadAction : public ActionInterval {
+public:
+    static PayloadAction* create(unsigned char mark)
+    {
+        return createRefWith<PayloadAction>([&](PayloadAction& made) {
+            std::memset(made.payload_, mark, N);
+            made.mark_ = mark;
+            return made.initWithDuration(1.0f);
+        });
+    }
+    PayloadAction* clone() const override { return create(mark_); }
+    PayloadAction* reverse() const override { return create(mark_); }
+    bool intact() const
+    {
+        for (unsigned char byte : payload_) {
+            if (byte != mark_) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    friend struct engine::RefAccess;
+    PayloadAction() = default;
+    unsigned char payload_[N] = {};
+    unsigned char mark_ = 0;
+};
+
+using IntactCheck = bool (*)(const Action*);
+
+template <std::size_t N>
+void addPayload(std::vector<RefPtr<Action>>& held, std::vector<IntactCheck>& checks, unsigned char mark)
+{
+    held.emplace_back(PayloadAction<N>::create(mark));
+    checks.push_back([](const Action* a) { return static_cast<const PayloadAction<N>*>(a)->intact(); });
+}
+
+TEST_F(ActionTest, ActionsOfEverySizeKeepTheirOwnMemory)
+{
+    using Add = void (*)(std::vector<RefPtr<Action>>&, std::vector<IntactCheck>&, unsigned char);
+    // Small, middle, just below, at and past the largest pooled size, and big.
+    const Add sizes[] = {addPayload<1>, addPayload<100>, addPayload<199>, addPayload<207>, addPayload<208>,
+        addPayload<4000>};
+    const int64_t liveBefore = Ref::liveCount();
+    {
+        std::vector<RefPtr<Action>> held;
+        std::vector<IntactCheck> checks;
+        for (int i = 0; i < 3000; ++i) {
+            sizes[i % std::size(sizes)](held, checks, static_cast<unsigned char>(i % 128));
+        }
+        // Every other one goes; new ones take their places.
+        for (std::size_t i = 0; i < held.size(); i += 2) {
+            held[i].reset();
+        }
+        for (int i = 0; i < 1500; ++i) {
+            sizes[(i * 2) % std::size(sizes)](held, checks, static_cast<unsigned char>(128 + i % 128));
+        }
+        for (std::size_t i = 0; i < held.size(); ++i) {
+            if (held[i]) {
+                ASSERT_TRUE(checks[i](held[i].get())) << i;
+            }
+        }
+        node_->runAction(held.back().get());
+        harness().stepSeconds(0.5);
+    }
+    harness().stepSeconds(1.0);
+    EXPECT_EQ(Ref::liveCount(), liveBefore);
 }
 
 TEST_F(ActionTest, RunningTheSameActionTwiceIsRefused)
