@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -337,67 +338,76 @@ public:
     {
         return createRefWith<PayloadAction>([&](PayloadAction& made) {
             std::memset(made.payload_, mark, N);
-            made.mark_ = mark;
             return made.initWithDuration(1.0f);
         });
     }
-    PayloadAction* clone() const override { return create(mark_); }
-    PayloadAction* reverse() const override { return create(mark_); }
-    bool intact() const
+    PayloadAction* clone() const override { return create(payload_[0]); }
+    PayloadAction* reverse() const override { return create(payload_[0]); }
+    bool holds(unsigned char mark) const
     {
-        for (unsigned char byte : payload_) {
-            if (byte != mark_) {
-                return false;
-            }
-        }
-        return true;
+        return std::all_of(std::begin(payload_), std::end(payload_), [&](unsigned char b) { return b == mark; });
     }
 
 private:
     friend struct engine::RefAccess;
     PayloadAction() = default;
     unsigned char payload_[N] = {};
-    unsigned char mark_ = 0;
 };
 
-using IntactCheck = bool (*)(const Action*);
+// An action with the mark it was filled with, known outside it: two objects given
+// the same memory cannot both read back their own.
+struct MarkedAction {
+    RefPtr<Action> action;
+    unsigned char mark = 0;
+    bool (*holds)(const Action*, unsigned char) = nullptr;
+
+    bool intact() const { return holds(action.get(), mark); }
+};
 
 template <std::size_t N>
-void addPayload(std::vector<RefPtr<Action>>& held, std::vector<IntactCheck>& checks, unsigned char mark)
+MarkedAction makeMarked(unsigned char mark)
 {
-    held.emplace_back(PayloadAction<N>::create(mark));
-    checks.push_back([](const Action* a) { return static_cast<const PayloadAction<N>*>(a)->intact(); });
+    return {RefPtr<Action>(PayloadAction<N>::create(mark)), mark,
+        [](const Action* a, unsigned char m) { return static_cast<const PayloadAction<N>*>(a)->holds(m); }};
 }
 
 TEST_F(ActionTest, ActionsOfEverySizeKeepTheirOwnMemory)
 {
-    using Add = void (*)(std::vector<RefPtr<Action>>&, std::vector<IntactCheck>&, unsigned char);
     // Small, middle, just below, at and past the largest pooled size, and big.
-    const Add sizes[] = {addPayload<1>, addPayload<100>, addPayload<199>, addPayload<207>, addPayload<208>,
-        addPayload<4000>};
+    MarkedAction (*const sizes[])(unsigned char) = {makeMarked<1>, makeMarked<100>, makeMarked<199>,
+        makeMarked<207>, makeMarked<208>, makeMarked<4000>};
     const int64_t liveBefore = Ref::liveCount();
-    {
-        std::vector<RefPtr<Action>> held;
-        std::vector<IntactCheck> checks;
-        for (int i = 0; i < 3000; ++i) {
-            sizes[i % std::size(sizes)](held, checks, static_cast<unsigned char>(i % 128));
+    // Outlive both batches: their size must not be handed out afresh meanwhile.
+    std::vector<MarkedAction> survivors;
+    auto batch = [&] {
+        survivors.push_back(sizes[0](static_cast<unsigned char>(250 + survivors.size())));
+        std::vector<MarkedAction> held;
+        for (int i = 0; i < 6000; ++i) {
+            held.push_back(sizes[i % std::size(sizes)](static_cast<unsigned char>(i % 128)));
         }
         // Every other one goes; new ones take their places.
         for (std::size_t i = 0; i < held.size(); i += 2) {
-            held[i].reset();
+            held[i].action.reset();
         }
-        for (int i = 0; i < 1500; ++i) {
-            sizes[(i * 2) % std::size(sizes)](held, checks, static_cast<unsigned char>(128 + i % 128));
+        for (int i = 0; i < 3000; ++i) {
+            held.push_back(sizes[(i * 2) % std::size(sizes)](static_cast<unsigned char>(128 + i % 128)));
         }
         for (std::size_t i = 0; i < held.size(); ++i) {
-            if (held[i]) {
-                ASSERT_TRUE(checks[i](held[i].get())) << i;
-            }
+            ASSERT_TRUE(!held[i].action || held[i].intact()) << i;
         }
-        node_->runAction(held.back().get());
+        node_->runAction(held.back().action.get());
         harness().stepSeconds(0.5);
-    }
+    };
+    batch();
     harness().stepSeconds(1.0);
+    EXPECT_EQ(Ref::liveCount(), liveBefore + 1);
+    // Every other size all gone, its memory is handed out from the start again.
+    batch();
+    harness().stepSeconds(1.0);
+    for (const MarkedAction& survivor : survivors) {
+        EXPECT_TRUE(survivor.intact()) << static_cast<int>(survivor.mark);
+    }
+    survivors.clear();
     EXPECT_EQ(Ref::liveCount(), liveBefore);
 }
 
