@@ -28,11 +28,6 @@ void Action::operator delete(void* memory, std::size_t size) noexcept
     ActionPool::deallocate(memory, size);
 }
 
-void Action::operator delete(void* memory, std::size_t size, const std::nothrow_t&) noexcept
-{
-    ActionPool::deallocate(memory, size);
-}
-
 bool Action::isDone() const
 {
     return true;

@@ -39,7 +39,6 @@ public:
     static void* operator new(std::size_t size);
     static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
     static void operator delete(void* memory, std::size_t size) noexcept;
-    static void operator delete(void* memory, std::size_t size, const std::nothrow_t&) noexcept;
 
 protected:
     Action() = default;
