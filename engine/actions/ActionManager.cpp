@@ -114,10 +114,14 @@ void ActionManager::removeAllActionsFromTarget(const Node* target)
     for (std::size_t i = 0; i < elements_[slot].actions.size(); ++i) {
         removeAt(slot, i);
     }
+    // A stop on the way may have done all this already and started the node's
+    // next actions in a fresh entry, which must stay the node's.
     Element& element = elements_[slot];
-    element.dead = true;
-    element.target->actionSlot_ = NONE;
-    ++deadCount_;
+    if (!element.dead) {
+        element.dead = true;
+        element.target->actionSlot_ = NONE;
+        ++deadCount_;
+    }
     sweep();
 }
 

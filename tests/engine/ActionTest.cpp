@@ -411,6 +411,47 @@ TEST_F(ActionTest, ActionsOfEverySizeKeepTheirOwnMemory)
     EXPECT_EQ(Ref::liveCount(), liveBefore);
 }
 
+// An action whose stop stops everything on its node and starts something new there.
+class RestartOnStop : public ActionInterval {
+public:
+    static RestartOnStop* create()
+    {
+        return createRefWith<RestartOnStop>([](RestartOnStop& made) { return made.initWithDuration(10.0f); });
+    }
+    RestartOnStop* clone() const override { return create(); }
+    RestartOnStop* reverse() const override { return create(); }
+    void stop() override
+    {
+        Node* node = getTarget();
+        ActionInterval::stop();
+        if (node != nullptr) {
+            node->stopAllActions();
+            node->runAction(MoveBy::create(1.0f, {60, 0}));
+        }
+    }
+
+private:
+    friend struct engine::RefAccess;
+    RestartOnStop() = default;
+};
+
+TEST_F(ActionTest, ActionsStartedWhileANodeIsStoppedStayItsOwn)
+{
+    // Others keep running, so the manager does not repack its entries meanwhile.
+    for (int i = 0; i < 4; ++i) {
+        addNode()->runAction(RepeatForever::create(MoveBy::create(1.0f, {1, 0})));
+    }
+    node_->runAction(RestartOnStop::create());
+    node_->stopAllActions();
+    ASSERT_EQ(node_->getNumberOfRunningActions(), 1u);
+    harness().stepSeconds(0.5);
+    EXPECT_NEAR(node_->getPositionX(), 30.0f, 0.5f);
+    node_->stopAllActions();
+    harness().stepSeconds(0.5);
+    EXPECT_NEAR(node_->getPositionX(), 30.0f, 0.5f);
+    EXPECT_EQ(Director::getInstance()->getActionManager()->getNumberOfRunningActions(), 4u);
+}
+
 TEST_F(ActionTest, RunningTheSameActionTwiceIsRefused)
 {
     Action* move = MoveBy::create(0.2f, {10, 0});
