@@ -1,10 +1,31 @@
 #include "engine/actions/Action.h"
 
+#include "engine/actions/ActionPool.h"
+
 #include <algorithm>
 
 namespace engine {
 namespace {
 constexpr double kEpsilon = 1e-6;
+}
+
+void* Action::operator new(std::size_t size)
+{
+    return ActionPool::allocate(size);
+}
+
+void* Action::operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return ActionPool::allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void Action::operator delete(void* memory, std::size_t size) noexcept
+{
+    ActionPool::deallocate(memory, size);
 }
 
 bool Action::isDone() const

@@ -2,6 +2,9 @@
 
 #include "engine/base/Ref.h"
 
+#include <cstddef>
+#include <new>
+
 namespace engine {
 
 class Node;
@@ -31,6 +34,11 @@ public:
     Node* getOriginalTarget() const { return originalTarget_; }
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
+
+    // Actions live in ActionPool.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* memory, std::size_t size) noexcept;
 
 protected:
     Action() = default;

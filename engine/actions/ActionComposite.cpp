@@ -1,6 +1,7 @@
 #include "engine/actions/ActionComposite.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace engine {
 namespace {
@@ -18,11 +19,26 @@ std::vector<FiniteTimeAction*> withoutNulls(std::initializer_list<FiniteTimeActi
     return result;
 }
 
-std::vector<FiniteTimeAction*> clones(const Vector<FiniteTimeAction*>& actions)
+std::vector<FiniteTimeAction*> clones(const CompositeParts& parts)
 {
     std::vector<FiniteTimeAction*> result;
-    for (FiniteTimeAction* a : actions) {
-        result.push_back(a->clone());
+    for (const CompositePart& part : parts) {
+        result.push_back(part.action->clone());
+    }
+    return result;
+}
+
+// The parts' reverses in the order given; empty when one has none.
+template <class It>
+std::vector<FiniteTimeAction*> reverses(It begin, It end)
+{
+    std::vector<FiniteTimeAction*> result;
+    for (It it = begin; it != end; ++it) {
+        FiniteTimeAction* r = it->action->reverse();
+        if (r == nullptr) {
+            return {};
+        }
+        result.push_back(r);
     }
     return result;
 }
@@ -70,47 +86,44 @@ Sequence* Sequence::createWithTwoActions(FiniteTimeAction* first, FiniteTimeActi
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions)
 {
     double total = 0.0;
+    parts_ = CompositeParts(actions.size());
+    CompositePart* part = parts_.begin();
     for (FiniteTimeAction* a : actions) {
-        actions_.pushBack(a);
-        starts_.push_back(total);
+        part->action.reset(a);
+        part->start = total;
         total += a->getDuration();
+        ++part;
     }
-    started_.assign(actions_.size(), 0);
-    finished_.assign(actions_.size(), 0);
     return initWithDuration(static_cast<float>(total));
 }
 
 Sequence* Sequence::clone() const
 {
-    return createRef<Sequence>(clones(actions_));
+    return createRef<Sequence>(clones(parts_));
 }
 
 Sequence* Sequence::reverse() const
 {
-    std::vector<FiniteTimeAction*> reversed;
-    for (auto it = actions_.rbegin(); it != actions_.rend(); ++it) {
-        FiniteTimeAction* r = (*it)->reverse();
-        if (r == nullptr) {
-            return nullptr;
-        }
-        reversed.push_back(r);
-    }
-    return createRef<Sequence>(reversed);
+    const std::vector<FiniteTimeAction*> reversed =
+        reverses(std::reverse_iterator(parts_.end()), std::reverse_iterator(parts_.begin()));
+    return reversed.empty() && !parts_.empty() ? nullptr : createRef<Sequence>(reversed);
 }
 
 void Sequence::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
-    std::fill(started_.begin(), started_.end(), 0);
-    std::fill(finished_.begin(), finished_.end(), 0);
+    for (CompositePart& part : parts_) {
+        part.started = false;
+        part.finished = false;
+    }
 }
 
 void Sequence::stop()
 {
-    for (std::size_t i = 0; i < actions_.size(); ++i) {
-        if (started_[i] && !finished_[i]) {
-            finished_[i] = 1;
-            actions_[i]->stop();
+    for (CompositePart& part : parts_) {
+        if (part.started && !part.finished) {
+            part.finished = true;
+            part.action->stop();
         }
     }
     ActionInterval::stop();
@@ -120,25 +133,24 @@ void Sequence::update(float t)
 {
     const bool end = t >= 1.0f;
     const double time = static_cast<double>(t) * duration_;
-    for (std::size_t i = 0; i < actions_.size(); ++i) {
+    for (CompositePart& part : parts_) {
         if (target_ == nullptr) {
             return; // stopped from inside a child
         }
-        if (finished_[i]) {
+        if (part.finished) {
             continue;
         }
-        const double start = starts_[i];
-        if (!end && time + kEpsilon < start) {
+        if (!end && time + kEpsilon < part.start) {
             return;
         }
-        FiniteTimeAction* action = actions_[i];
-        if (!started_[i]) {
-            started_[i] = 1;
+        FiniteTimeAction* action = part.action.get();
+        if (!part.started) {
+            part.started = true;
             action->startWithTarget(target_);
         }
         const double length = action->getDuration();
-        const bool childEnd = end || time + kEpsilon >= start + length;
-        const float local = childEnd ? 1.0f : static_cast<float>((time - start) / length);
+        const bool childEnd = end || time + kEpsilon >= part.start + length;
+        const float local = childEnd ? 1.0f : static_cast<float>((time - part.start) / length);
         action->update(local);
         if (target_ == nullptr) {
             return;
@@ -146,7 +158,7 @@ void Sequence::update(float t)
         if (!childEnd) {
             return;
         }
-        finished_[i] = 1;
+        part.finished = true;
         action->stop();
     }
 }
@@ -171,47 +183,41 @@ Spawn* Spawn::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* se
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions)
 {
     float longest = 0.0f;
+    parts_ = CompositeParts(actions.size());
+    CompositePart* part = parts_.begin();
     for (FiniteTimeAction* a : actions) {
-        actions_.pushBack(a);
+        (part++)->action.reset(a);
         longest = std::max(longest, a->getDuration());
     }
-    finished_.assign(actions_.size(), 0);
     return initWithDuration(longest);
 }
 
 Spawn* Spawn::clone() const
 {
-    return createRef<Spawn>(clones(actions_));
+    return createRef<Spawn>(clones(parts_));
 }
 
 Spawn* Spawn::reverse() const
 {
-    std::vector<FiniteTimeAction*> reversed;
-    for (FiniteTimeAction* a : actions_) {
-        FiniteTimeAction* r = a->reverse();
-        if (r == nullptr) {
-            return nullptr;
-        }
-        reversed.push_back(r);
-    }
-    return createRef<Spawn>(reversed);
+    const std::vector<FiniteTimeAction*> reversed = reverses(parts_.begin(), parts_.end());
+    return reversed.empty() && !parts_.empty() ? nullptr : createRef<Spawn>(reversed);
 }
 
 void Spawn::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
-    std::fill(finished_.begin(), finished_.end(), 0);
-    for (FiniteTimeAction* a : actions_) {
-        a->startWithTarget(target);
+    for (CompositePart& part : parts_) {
+        part.finished = false;
+        part.action->startWithTarget(target);
     }
 }
 
 void Spawn::stop()
 {
-    for (std::size_t i = 0; i < actions_.size(); ++i) {
-        if (!finished_[i]) {
-            finished_[i] = 1;
-            actions_[i]->stop();
+    for (CompositePart& part : parts_) {
+        if (!part.finished) {
+            part.finished = true;
+            part.action->stop();
         }
     }
     ActionInterval::stop();
@@ -220,19 +226,19 @@ void Spawn::stop()
 void Spawn::update(float t)
 {
     const double time = static_cast<double>(t) * duration_;
-    for (std::size_t i = 0; i < actions_.size(); ++i) {
+    for (CompositePart& part : parts_) {
         if (target_ == nullptr) {
             return;
         }
-        if (finished_[i]) {
+        if (part.finished) {
             continue;
         }
-        FiniteTimeAction* action = actions_[i];
+        FiniteTimeAction* action = part.action.get();
         const double length = action->getDuration();
         const bool childEnd = t >= 1.0f || time + kEpsilon >= length;
         action->update(childEnd ? 1.0f : static_cast<float>(time / length));
         if (target_ != nullptr && childEnd) {
-            finished_[i] = 1;
+            part.finished = true;
             action->stop();
         }
     }

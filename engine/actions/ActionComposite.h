@@ -4,9 +4,41 @@
 #include "engine/base/Vector.h"
 
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 namespace engine {
+
+// One action inside a sequence or spawn with its progress.
+struct CompositePart {
+    RefPtr<FiniteTimeAction> action;
+    double start = 0.0; // in a sequence, when the action starts
+    bool started = false;
+    bool finished = false;
+};
+
+// The parts of a sequence or spawn, sized once. Two of them, by far the most common
+// count, sit inside the action itself: a step then follows no further pointer.
+class CompositeParts {
+public:
+    explicit CompositeParts(std::size_t count)
+        : heap_(count > INLINE ? std::make_unique<CompositePart[]>(count) : nullptr), size_(count)
+    {
+    }
+    CompositePart* begin() { return heap_ ? heap_.get() : inline_; }
+    CompositePart* end() { return begin() + size_; }
+    const CompositePart* begin() const { return heap_ ? heap_.get() : inline_; }
+    const CompositePart* end() const { return begin() + size_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+
+private:
+    static constexpr std::size_t INLINE = 2;
+    // Where the parts are comes first, beside the action's own state.
+    std::unique_ptr<CompositePart[]> heap_;
+    std::size_t size_ = 0;
+    CompositePart inline_[INLINE];
+};
 
 // Waits.
 class DelayTime : public ActionInterval {
@@ -40,13 +72,10 @@ public:
     void stop() override;
     void update(float t) override;
 
-    std::size_t getActionCount() const { return actions_.size(); }
+    std::size_t getActionCount() const { return parts_.size(); }
 
 private:
-    Vector<FiniteTimeAction*> actions_;
-    std::vector<double> starts_;
-    std::vector<char> started_;
-    std::vector<char> finished_;
+    CompositeParts parts_{0};
 };
 
 // Runs its actions together; it lasts as long as the longest.
@@ -69,8 +98,7 @@ public:
     void update(float t) override;
 
 private:
-    Vector<FiniteTimeAction*> actions_;
-    std::vector<char> finished_;
+    CompositeParts parts_{0};
 };
 
 // Runs an action `times` times in a row.

@@ -7,14 +7,21 @@
 #include <algorithm>
 
 namespace engine {
+namespace {
 
-struct ActionManager::Element {
-    Node* target = nullptr;
-    std::vector<Action*> actions; // retained; null where removed during a frame
-    bool paused = false;
-    bool dead = false;
-    bool dirty = false; // queued in dirty_
-};
+// Targets and actions are scattered over the heap; asking for the next ones early
+// lets their cache misses overlap instead of queueing one behind the other.
+constexpr std::size_t kLookAhead = 4;
+
+} // namespace
+
+void ActionManager::prefetchEntry(const Element& element)
+{
+    __builtin_prefetch(element.target);
+    if (!element.actions.empty()) {
+        __builtin_prefetch(element.actions.front());
+    }
+}
 
 ActionManager::ActionManager() = default;
 
@@ -25,10 +32,16 @@ ActionManager::~ActionManager()
     sweep();
 }
 
-ActionManager::Element* ActionManager::find(const Node* target) const
+std::size_t ActionManager::slotOf(const Node* target) const
 {
-    auto it = index_.find(target);
-    return it == index_.end() ? nullptr : it->second;
+    if (target == nullptr) {
+        return NONE;
+    }
+    const std::size_t slot = target->actionSlot_;
+    if (slot >= elements_.size() || elements_[slot].target != target || elements_[slot].dead) {
+        return NONE;
+    }
+    return slot;
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused)
@@ -40,50 +53,52 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
         Log::error("ActionManager", "the action already runs; run a clone instead");
         return;
     }
-    Element* element = find(target);
-    if (element == nullptr) {
-        auto fresh = std::make_unique<Element>();
-        fresh->target = target;
-        fresh->paused = paused;
-        element = fresh.get();
-        elements_.push_back(std::move(fresh));
-        index_[target] = element;
+    std::size_t slot = slotOf(target);
+    if (slot == NONE) {
+        slot = elements_.size();
+        Element& fresh = elements_.emplace_back();
+        fresh.target = target;
+        fresh.paused = paused;
+        target->actionSlot_ = slot;
     }
     action->retain();
-    element->actions.push_back(action);
+    elements_[slot].actions.push_back(action);
     action->startWithTarget(target);
 }
 
-void ActionManager::removeAt(Element& element, std::size_t index)
+void ActionManager::removeAt(std::size_t slot, std::size_t index)
 {
-    Action* action = element.actions[index];
+    Action* action = elements_[slot].actions[index];
     if (action == nullptr) {
         return;
     }
-    element.actions[index] = nullptr;
-    markDirty(element);
+    elements_[slot].actions[index] = nullptr;
+    markDirty(slot);
+    // What the action runs on its way out may remove other actions; the caller's
+    // index has to stay valid.
+    ++updating_;
     if (action->getTarget() != nullptr) {
         action->stop();
     }
     action->release();
+    --updating_;
 }
 
-void ActionManager::markDirty(Element& element)
+void ActionManager::markDirty(std::size_t slot)
 {
+    Element& element = elements_[slot];
     if (!element.dirty) {
         element.dirty = true;
-        dirty_.push_back(&element);
+        dirty_.push_back(slot);
     }
 }
 
 void ActionManager::removeAllActions()
 {
-    // No sweep inside the walk: it would move the elements under the index.
     ++updating_;
-    for (std::size_t i = 0; i < elements_.size(); ++i) {
-        Element* element = elements_[i].get();
-        if (!element->dead) {
-            removeAllActionsFromTarget(element->target);
+    for (std::size_t slot = 0; slot < elements_.size(); ++slot) {
+        if (!elements_[slot].dead) {
+            removeAllActionsFromTarget(elements_[slot].target);
         }
     }
     --updating_;
@@ -92,16 +107,21 @@ void ActionManager::removeAllActions()
 
 void ActionManager::removeAllActionsFromTarget(const Node* target)
 {
-    Element* element = find(target);
-    if (element == nullptr) {
+    const std::size_t slot = slotOf(target);
+    if (slot == NONE) {
         return;
     }
-    for (std::size_t i = 0; i < element->actions.size(); ++i) {
-        removeAt(*element, i);
+    for (std::size_t i = 0; i < elements_[slot].actions.size(); ++i) {
+        removeAt(slot, i);
     }
-    element->dead = true;
-    ++deadCount_;
-    index_.erase(target);
+    // A stop on the way may have done all this already and started the node's
+    // next actions in a fresh entry, which must stay the node's.
+    Element& element = elements_[slot];
+    if (!element.dead) {
+        element.dead = true;
+        element.target->actionSlot_ = NONE;
+        ++deadCount_;
+    }
     sweep();
 }
 
@@ -110,13 +130,14 @@ void ActionManager::removeAction(Action* action)
     if (action == nullptr) {
         return;
     }
-    Element* element = find(action->getOriginalTarget());
-    if (element == nullptr) {
+    const std::size_t slot = slotOf(action->getOriginalTarget());
+    if (slot == NONE) {
         return;
     }
-    auto it = std::find(element->actions.begin(), element->actions.end(), action);
-    if (it != element->actions.end()) {
-        removeAt(*element, static_cast<std::size_t>(it - element->actions.begin()));
+    const std::vector<Action*>& actions = elements_[slot].actions;
+    auto it = std::find(actions.begin(), actions.end(), action);
+    if (it != actions.end()) {
+        removeAt(slot, static_cast<std::size_t>(it - actions.begin()));
         sweep();
     }
 }
@@ -133,14 +154,14 @@ void ActionManager::removeAllActionsByTag(int tag, const Node* target)
 
 void ActionManager::removeByTag(int tag, const Node* target, bool all)
 {
-    Element* element = tag == Action::INVALID_TAG ? nullptr : find(target);
-    if (element == nullptr) {
+    const std::size_t slot = tag == Action::INVALID_TAG ? NONE : slotOf(target);
+    if (slot == NONE) {
         return;
     }
-    for (std::size_t i = 0; i < element->actions.size(); ++i) {
-        Action* action = element->actions[i];
+    for (std::size_t i = 0; i < elements_[slot].actions.size(); ++i) {
+        Action* action = elements_[slot].actions[i];
         if (action != nullptr && action->getTag() == tag) {
-            removeAt(*element, i);
+            removeAt(slot, i);
             if (!all) {
                 break;
             }
@@ -151,11 +172,11 @@ void ActionManager::removeByTag(int tag, const Node* target, bool all)
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const
 {
-    Element* element = find(target);
-    if (element == nullptr || tag == Action::INVALID_TAG) {
+    const std::size_t slot = slotOf(target);
+    if (slot == NONE || tag == Action::INVALID_TAG) {
         return nullptr;
     }
-    for (Action* action : element->actions) {
+    for (Action* action : elements_[slot].actions) {
         if (action != nullptr && action->getTag() == tag) {
             return action;
         }
@@ -165,41 +186,46 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const
 
 std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const
 {
-    Element* element = find(target);
-    if (element == nullptr) {
+    const std::size_t slot = slotOf(target);
+    if (slot == NONE) {
         return 0;
     }
-    return static_cast<std::size_t>(std::count_if(
-        element->actions.begin(), element->actions.end(), [](const Action* a) { return a != nullptr; }));
+    const std::vector<Action*>& actions = elements_[slot].actions;
+    return static_cast<std::size_t>(
+        std::count_if(actions.begin(), actions.end(), [](const Action* a) { return a != nullptr; }));
 }
 
 std::size_t ActionManager::getNumberOfRunningActions() const
 {
     std::size_t total = 0;
-    for (const auto& entry : index_) {
-        total += getNumberOfRunningActionsInTarget(entry.first);
+    for (const Element& element : elements_) {
+        if (!element.dead) {
+            total += getNumberOfRunningActionsInTarget(element.target);
+        }
     }
     return total;
 }
 
 void ActionManager::pauseTarget(const Node* target)
 {
-    if (Element* element = find(target)) {
-        element->paused = true;
+    const std::size_t slot = slotOf(target);
+    if (slot != NONE) {
+        elements_[slot].paused = true;
     }
 }
 
 void ActionManager::resumeTarget(const Node* target)
 {
-    if (Element* element = find(target)) {
-        element->paused = false;
+    const std::size_t slot = slotOf(target);
+    if (slot != NONE) {
+        elements_[slot].paused = false;
     }
 }
 
 bool ActionManager::isTargetPaused(const Node* target) const
 {
-    Element* element = find(target);
-    return element != nullptr && element->paused;
+    const std::size_t slot = slotOf(target);
+    return slot != NONE && elements_[slot].paused;
 }
 
 void ActionManager::sweep()
@@ -207,23 +233,36 @@ void ActionManager::sweep()
     if (updating_ > 0) {
         return;
     }
-    for (Element* element : dirty_) {
-        element->dirty = false;
-        if (element->dead) {
+    for (std::size_t slot : dirty_) {
+        Element& element = elements_[slot];
+        element.dirty = false;
+        if (element.dead) {
             continue;
         }
-        std::erase(element->actions, nullptr);
-        if (element->actions.empty()) {
-            element->dead = true;
+        std::erase(element.actions, nullptr);
+        if (element.actions.empty()) {
+            element.dead = true;
+            element.target->actionSlot_ = NONE;
             ++deadCount_;
-            index_.erase(element->target);
         }
     }
     dirty_.clear();
-    if (deadCount_ > 0 && deadCount_ * 2 >= elements_.size()) {
-        std::erase_if(elements_, [](const std::unique_ptr<Element>& e) { return e->dead; });
-        deadCount_ = 0;
+    if (deadCount_ == 0 || deadCount_ * 2 < elements_.size()) {
+        return;
     }
+    std::size_t kept = 0;
+    for (std::size_t slot = 0; slot < elements_.size(); ++slot) {
+        if (elements_[slot].dead) {
+            continue;
+        }
+        if (kept != slot) {
+            elements_[kept] = std::move(elements_[slot]);
+        }
+        elements_[kept].target->actionSlot_ = kept;
+        ++kept;
+    }
+    elements_.resize(kept);
+    deadCount_ = 0;
 }
 
 void ActionManager::update(float dt)
@@ -232,28 +271,30 @@ void ActionManager::update(float dt)
     // Targets and actions added during this frame wait for the next one.
     const std::size_t targetCount = elements_.size();
     for (std::size_t e = 0; e < targetCount; ++e) {
-        Element* element = elements_[e].get();
-        if (element->dead || element->paused) {
+        if (e + kLookAhead < targetCount) {
+            prefetchEntry(elements_[e + kLookAhead]);
+        }
+        if (elements_[e].dead || elements_[e].paused) {
             continue;
         }
-        Node* target = element->target;
+        Node* target = elements_[e].target;
         // The node may lose its last owner in an action (remove self).
         target->retain();
-        const std::size_t actionCount = element->actions.size();
-        for (std::size_t i = 0; i < actionCount && !element->dead && !element->paused; ++i) {
-            Action* action = element->actions[i];
+        const std::size_t actionCount = elements_[e].actions.size();
+        for (std::size_t i = 0; i < actionCount && !elements_[e].dead && !elements_[e].paused; ++i) {
+            Action* action = elements_[e].actions[i];
             if (action == nullptr) {
                 continue;
             }
             action->retain();
             action->step(dt);
-            if (!element->dead && element->actions[i] == action && action->isDone()) {
-                removeAt(*element, i);
+            if (!elements_[e].dead && elements_[e].actions[i] == action && action->isDone()) {
+                removeAt(e, i);
             }
             action->release();
         }
-        if (element->actions.empty()) {
-            markDirty(*element);
+        if (elements_[e].actions.empty()) {
+            markDirty(e);
         }
         target->release();
     }

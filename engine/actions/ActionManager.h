@@ -1,8 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -17,6 +16,9 @@ class Node;
 //
 // Removing an action (stop one, stop by tag, stop all, node cleanup) calls its
 // `stop` at once, so nothing it still had pending runs.
+//
+// Each node keeps the index of its entry, so finding a node's actions costs no
+// lookup and removing them costs only as much as they are many.
 class ActionManager {
 public:
     ActionManager();
@@ -43,22 +45,33 @@ public:
     bool isTargetPaused(const Node* target) const;
 
 private:
-    struct Element;
+    struct Element {
+        Node* target = nullptr;
+        std::vector<Action*> actions; // retained; null where removed during a frame
+        bool paused = false;
+        bool dead = false;
+        bool dirty = false; // queued in dirty_
+    };
+    static constexpr std::size_t NONE = SIZE_MAX;
 
-    Element* find(const Node* target) const;
-    void removeAt(Element& element, std::size_t index);
+    // The target's live entry, or NONE.
+    std::size_t slotOf(const Node* target) const;
+    static void prefetchEntry(const Element& element);
+    void removeAt(std::size_t slot, std::size_t index);
     void removeByTag(int tag, const Node* target, bool all);
     void sweep();
 
-    // Queues the element for the next sweep (it lost an action or its target).
-    void markDirty(Element& element);
+    // Queues the entry for the next sweep (it lost an action or its target).
+    void markDirty(std::size_t slot);
 
-    std::unordered_map<const Node*, Element*> index_;
-    std::vector<std::unique_ptr<Element>> elements_; // in the order targets got their first action
-    // Only these are looked at by a sweep, and dead elements leave elements_ once
+    // In the order targets got their first action. Entries are reached by index
+    // only: a call into an action may add targets and move the storage.
+    std::vector<Element> elements_;
+    // Only these are looked at by a sweep, and dead entries leave elements_ once
     // they are half of it: removing one target's actions never walks all targets.
-    std::vector<Element*> dirty_;
+    std::vector<std::size_t> dirty_;
     std::size_t deadCount_ = 0;
+    // While positive, sweeps keep every index where it is.
     int updating_ = 0;
 };
 

@@ -10,11 +10,13 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace engine {
 namespace {
 uint64_t g_arrival = 0;
 uint64_t g_treeGeneration = 1;
+constexpr std::size_t kVisitLookAhead = 2;
 } // namespace
 
 uint64_t Node::treeGeneration()
@@ -210,14 +212,22 @@ void Node::removeAllChildren()
 
 void Node::removeAllChildrenWithCleanup(bool cleanup)
 {
-    Vector<Node*> snapshot(children_);
-    for (Node* child : snapshot) {
+    // Each child is let go as soon as it is off, while its memory is still warm,
+    // instead of all of them at the end.
+    std::vector<RefPtr<Node>> snapshot;
+    snapshot.reserve(children_.size());
+    for (Node* child : children_) {
+        snapshot.emplace_back(child);
+    }
+    for (RefPtr<Node>& held : snapshot) {
+        Node* child = held.get();
         if (child->parent_ == this) {
             std::ptrdiff_t index = children_.getIndex(child);
             if (index >= 0) {
                 detachChild(static_cast<std::size_t>(index), cleanup);
             }
         }
+        held.reset();
     }
 }
 
@@ -608,13 +618,21 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentTransform)
     }
     const AffineTransform world = getNodeToParentTransform().then(parentTransform);
     const auto& items = children_.data();
-    std::size_t i = 0;
-    for (; i < items.size() && items[i]->localZOrder_ < 0; ++i) {
+    const std::size_t count = items.size();
+    // Siblings lie apart in memory; asking for one a little ahead overlaps the misses.
+    const auto visitChild = [&](std::size_t i) {
+        if (i + kVisitLookAhead < count) {
+            __builtin_prefetch(items[i + kVisitLookAhead]);
+        }
         items[i]->visit(renderer, world);
+    };
+    std::size_t i = 0;
+    for (; i < count && items[i]->localZOrder_ < 0; ++i) {
+        visitChild(i);
     }
     draw(renderer, world);
-    for (; i < items.size(); ++i) {
-        items[i]->visit(renderer, world);
+    for (; i < count; ++i) {
+        visitChild(i);
     }
 }
 

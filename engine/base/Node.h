@@ -226,6 +226,7 @@ protected:
     void coverWindow();
 
 private:
+    friend class ActionManager;
     friend class EventDispatcher;
 
     void insertChild(Node* child, int localZOrder, int tag, const std::string* name);
@@ -233,23 +234,25 @@ private:
     void placeChildSorted(Node* child);
     bool isPausedForScheduling() const { return !running_ || paused_; }
 
-    Node* parent_ = nullptr;
-    Vector<Node*> children_;
+    // What a frame's visit and the common actions touch comes first, to share a
+    // cache line or two.
     int localZOrder_ = 0;
+    Vector<Node*> children_;
+    Vec2 position_;
+    float scaleX_ = 1.0f;
+    float scaleY_ = 1.0f;
+    float rotation_ = 0.0f;
+    bool visible_ = true;
+    bool ignoreAnchor_ = false;
+    Vec2 anchorPoint_;
+    Size contentSize_;
+
+    Node* parent_ = nullptr;
     uint64_t orderOfArrival_ = 0;
     int tag_ = INVALID_TAG;
     std::string name_;
     void* userData_ = nullptr;
     RefPtr<Ref> userObject_;
-
-    Vec2 position_;
-    Vec2 anchorPoint_;
-    bool ignoreAnchor_ = false;
-    Size contentSize_;
-    float scaleX_ = 1.0f;
-    float scaleY_ = 1.0f;
-    float rotation_ = 0.0f;
-    bool visible_ = true;
 
     uint8_t realOpacity_ = 255;
     uint8_t displayedOpacity_ = 255;
@@ -263,6 +266,8 @@ private:
     bool paused_ = false;
     bool exiting_ = false;
 
+    // The node's entry in the action manager (valid while the entry names the node).
+    std::size_t actionSlot_ = SIZE_MAX;
     // Touch order computed by the event dispatcher (valid for one tree generation).
     int eventOrder_ = -1;
     uint64_t eventOrderStamp_ = 0;

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -290,6 +293,163 @@ TEST_F(ActionTest, CloneAndReverseWhereMeaningful)
     EXPECT_NE(dynamic_cast<Hide*>(Show::create()->reverse()), nullptr);
     auto* tween = ActionTween::create(0.1f, "k", 1.0f, 3.0f)->reverse();
     EXPECT_EQ(tween->getKey(), "k");
+}
+
+// Each node finds its own actions by the index it keeps, also after the manager
+// packs its entries (when half of them have lost their actions).
+TEST_F(ActionTest, EachTargetKeepsItsActionsWhileOthersComeAndGo)
+{
+    ActionManager* manager = Director::getInstance()->getActionManager();
+    std::vector<Node*> nodes{node_};
+    for (int i = 1; i < 10; ++i) {
+        nodes.push_back(addNode());
+    }
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        Action* move = RepeatForever::create(MoveBy::create(1.0f, {60, 0}));
+        move->setTag(static_cast<int>(i));
+        nodes[i]->runAction(move);
+    }
+    manager->pauseTarget(nodes[9]);
+    for (std::size_t i = 0; i < 7; ++i) {
+        nodes[i]->stopAllActions();
+    }
+    nodes[0]->runAction(MoveBy::create(0.5f, {0, 40}));
+    harness().stepSeconds(0.5);
+
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const bool kept = i >= 7;
+        EXPECT_EQ(nodes[i]->getActionByTag(static_cast<int>(i)) != nullptr, kept) << i;
+        EXPECT_EQ(manager->isTargetPaused(nodes[i]), i == 9) << i;
+    }
+    EXPECT_NEAR(nodes[0]->getPositionY(), 40.0f, 0.01f);
+    EXPECT_EQ(nodes[0]->getNumberOfRunningActions(), 0u);
+    EXPECT_NEAR(nodes[1]->getPositionX(), 0.0f, 0.01f);
+    EXPECT_NEAR(nodes[8]->getPositionX(), 30.0f, 0.5f);
+    EXPECT_NEAR(nodes[9]->getPositionX(), 0.0f, 0.01f);
+    EXPECT_EQ(manager->getNumberOfRunningActions(), 3u);
+}
+
+// Action memory comes in size classes; an object must never share bytes with
+// another, whatever its size, as objects come and go.
+template <std::size_t N>
+class PayloadAction : public ActionInterval {
+public:
+    static PayloadAction* create(unsigned char mark)
+    {
+        return createRefWith<PayloadAction>([&](PayloadAction& made) {
+            std::memset(made.payload_, mark, N);
+            return made.initWithDuration(1.0f);
+        });
+    }
+    PayloadAction* clone() const override { return create(payload_[0]); }
+    PayloadAction* reverse() const override { return create(payload_[0]); }
+    bool holds(unsigned char mark) const
+    {
+        return std::all_of(std::begin(payload_), std::end(payload_), [&](unsigned char b) { return b == mark; });
+    }
+
+private:
+    friend struct engine::RefAccess;
+    PayloadAction() = default;
+    unsigned char payload_[N] = {};
+};
+
+// An action with the mark it was filled with, known outside it: two objects given
+// the same memory cannot both read back their own.
+struct MarkedAction {
+    RefPtr<Action> action;
+    unsigned char mark = 0;
+    bool (*holds)(const Action*, unsigned char) = nullptr;
+
+    bool intact() const { return holds(action.get(), mark); }
+};
+
+template <std::size_t N>
+MarkedAction makeMarked(unsigned char mark)
+{
+    return {RefPtr<Action>(PayloadAction<N>::create(mark)), mark,
+        [](const Action* a, unsigned char m) { return static_cast<const PayloadAction<N>*>(a)->holds(m); }};
+}
+
+TEST_F(ActionTest, ActionsOfEverySizeKeepTheirOwnMemory)
+{
+    // Small, middle, just below, at and past the largest pooled size, and big.
+    MarkedAction (*const sizes[])(unsigned char) = {makeMarked<1>, makeMarked<100>, makeMarked<199>,
+        makeMarked<207>, makeMarked<208>, makeMarked<4000>};
+    const int64_t liveBefore = Ref::liveCount();
+    // Outlive both batches: their size must not be handed out afresh meanwhile.
+    std::vector<MarkedAction> survivors;
+    auto batch = [&] {
+        survivors.push_back(sizes[0](static_cast<unsigned char>(250 + survivors.size())));
+        std::vector<MarkedAction> held;
+        for (int i = 0; i < 6000; ++i) {
+            held.push_back(sizes[i % std::size(sizes)](static_cast<unsigned char>(i % 128)));
+        }
+        // Every other one goes; new ones take their places.
+        for (std::size_t i = 0; i < held.size(); i += 2) {
+            held[i].action.reset();
+        }
+        for (int i = 0; i < 3000; ++i) {
+            held.push_back(sizes[(i * 2) % std::size(sizes)](static_cast<unsigned char>(128 + i % 128)));
+        }
+        for (std::size_t i = 0; i < held.size(); ++i) {
+            ASSERT_TRUE(!held[i].action || held[i].intact()) << i;
+        }
+        node_->runAction(held.back().action.get());
+        harness().stepSeconds(0.5);
+    };
+    batch();
+    harness().stepSeconds(1.0);
+    EXPECT_EQ(Ref::liveCount(), liveBefore + 1);
+    // Every other size all gone, its memory is handed out from the start again.
+    batch();
+    harness().stepSeconds(1.0);
+    for (const MarkedAction& survivor : survivors) {
+        EXPECT_TRUE(survivor.intact()) << static_cast<int>(survivor.mark);
+    }
+    survivors.clear();
+    EXPECT_EQ(Ref::liveCount(), liveBefore);
+}
+
+// An action whose stop stops everything on its node and starts something new there.
+class RestartOnStop : public ActionInterval {
+public:
+    static RestartOnStop* create()
+    {
+        return createRefWith<RestartOnStop>([](RestartOnStop& made) { return made.initWithDuration(10.0f); });
+    }
+    RestartOnStop* clone() const override { return create(); }
+    RestartOnStop* reverse() const override { return create(); }
+    void stop() override
+    {
+        Node* node = getTarget();
+        ActionInterval::stop();
+        if (node != nullptr) {
+            node->stopAllActions();
+            node->runAction(MoveBy::create(1.0f, {60, 0}));
+        }
+    }
+
+private:
+    friend struct engine::RefAccess;
+    RestartOnStop() = default;
+};
+
+TEST_F(ActionTest, ActionsStartedWhileANodeIsStoppedStayItsOwn)
+{
+    // Others keep running, so the manager does not repack its entries meanwhile.
+    for (int i = 0; i < 4; ++i) {
+        addNode()->runAction(RepeatForever::create(MoveBy::create(1.0f, {1, 0})));
+    }
+    node_->runAction(RestartOnStop::create());
+    node_->stopAllActions();
+    ASSERT_EQ(node_->getNumberOfRunningActions(), 1u);
+    harness().stepSeconds(0.5);
+    EXPECT_NEAR(node_->getPositionX(), 30.0f, 0.5f);
+    node_->stopAllActions();
+    harness().stepSeconds(0.5);
+    EXPECT_NEAR(node_->getPositionX(), 30.0f, 0.5f);
+    EXPECT_EQ(Director::getInstance()->getActionManager()->getNumberOfRunningActions(), 4u);
 }
 
 TEST_F(ActionTest, RunningTheSameActionTwiceIsRefused)

@@ -185,6 +185,32 @@ TEST_F(NodeTreeTest, RemovalWithCleanupStopsActionsTimersAndListenersForGood)
     EXPECT_TRUE(recorder.calls().empty());
 }
 
+// Removing all children lets each go as soon as it is off; one dropped by an
+// earlier sibling's exit is skipped, and nothing is left behind.
+TEST_F(NodeTreeTest, RemovingAllChildrenSurvivesSiblingsDroppedOnTheWay)
+{
+    const int64_t liveBefore = engine::Ref::liveCount();
+    auto* parent = LifeNode::create(&calls(), "parent");
+    root_->addChild(parent);
+    LifeNode* kids[3];
+    for (int i = 0; i < 3; ++i) {
+        kids[i] = LifeNode::create(&calls(), "kid" + std::to_string(i));
+        kids[i]->runAction(engine::RepeatForever::create(engine::MoveBy::create(1.0f, {10, 0})));
+        parent->addChild(kids[i]);
+    }
+    kids[0]->onExitHook = [&](LifeNode*) { kids[2]->removeFromParent(true); };
+    harness().stepFrames(1);
+    calls().clear();
+
+    parent->removeAllChildrenWithCleanup(true);
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+    EXPECT_EQ(calls().withPrefix("exit:"), (std::vector<std::string>{"exit:kid0", "exit:kid2", "exit:kid1"}));
+    EXPECT_EQ(calls().count("cleanup:kid2"), 1u);
+    parent->removeFromParent();
+    harness().stepFrames(1);
+    EXPECT_EQ(engine::Ref::liveCount(), liveBefore);
+}
+
 TEST_F(NodeTreeTest, RemovalWithoutCleanupKeepsActionsForLater)
 {
     Node* node = Node::create();
