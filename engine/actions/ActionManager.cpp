@@ -11,16 +11,24 @@ namespace {
 
 // Targets and actions are scattered over the heap; asking for the next ones early
 // lets their cache misses overlap instead of queueing one behind the other.
-constexpr std::size_t kLookAhead = 4;
+// Two stages: first the entry's action list and its node, a few entries later the
+// first action the list names, by then in the cache.
+constexpr std::size_t kLookAhead = 6;
+constexpr std::size_t kListLookAhead = 12;
 
 } // namespace
 
 void ActionManager::prefetchEntry(const Element& element)
 {
-    __builtin_prefetch(element.target);
     if (!element.actions.empty()) {
         __builtin_prefetch(element.actions.front());
     }
+}
+
+void ActionManager::prefetchList(const Element& element)
+{
+    __builtin_prefetch(element.target);
+    __builtin_prefetch(element.actions.data());
 }
 
 ActionManager::ActionManager() = default;
@@ -271,6 +279,9 @@ void ActionManager::update(float dt)
     // Targets and actions added during this frame wait for the next one.
     const std::size_t targetCount = elements_.size();
     for (std::size_t e = 0; e < targetCount; ++e) {
+        if (e + kListLookAhead < targetCount) {
+            prefetchList(elements_[e + kListLookAhead]);
+        }
         if (e + kLookAhead < targetCount) {
             prefetchEntry(elements_[e + kLookAhead]);
         }

@@ -57,6 +57,7 @@ private:
     // The target's live entry, or NONE.
     std::size_t slotOf(const Node* target) const;
     static void prefetchEntry(const Element& element);
+    static void prefetchList(const Element& element);
     void removeAt(std::size_t slot, std::size_t index);
     void removeByTag(int tag, const Node* target, bool all);
     void sweep();

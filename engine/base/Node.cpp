@@ -16,7 +16,15 @@ namespace engine {
 namespace {
 uint64_t g_arrival = 0;
 uint64_t g_treeGeneration = 1;
-constexpr std::size_t kVisitLookAhead = 2;
+constexpr std::size_t kVisitLookAhead = 8;
+
+// The two cache lines that hold what visits and walks read first.
+inline void prefetchNode(const Node* node)
+{
+    const char* at = reinterpret_cast<const char*>(node);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + 64);
+}
 } // namespace
 
 uint64_t Node::treeGeneration()
@@ -219,8 +227,15 @@ void Node::removeAllChildrenWithCleanup(bool cleanup)
     for (Node* child : children_) {
         snapshot.emplace_back(child);
     }
-    for (RefPtr<Node>& held : snapshot) {
+    for (std::size_t k = 0; k < snapshot.size(); ++k) {
+        RefPtr<Node>& held = snapshot[k];
         Node* child = held.get();
+        // The next child's own children are fetched while this one is let go.
+        if (k + 1 < snapshot.size()) {
+            for (Node* grandchild : snapshot[k + 1]->children_) {
+                prefetchNode(grandchild);
+            }
+        }
         if (child->parent_ == this) {
             std::ptrdiff_t index = children_.getIndex(child);
             if (index >= 0) {
@@ -622,7 +637,7 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentTransform)
     // Siblings lie apart in memory; asking for one a little ahead overlaps the misses.
     const auto visitChild = [&](std::size_t i) {
         if (i + kVisitLookAhead < count) {
-            __builtin_prefetch(items[i + kVisitLookAhead]);
+            prefetchNode(items[i + kVisitLookAhead]);
         }
         items[i]->visit(renderer, world);
     };
