@@ -15,6 +15,8 @@
 #include "home/CharacterLayer.h"
 #include "home/MainDateLayer.h"
 #include "save/SVOption.h"
+#include "touchgame/SkinshipManager.h"
+#include "ui/DialogLayer.h"
 #include "ui/InformationLayer.h"
 #include "ui/SubWindowLayer.h"
 
@@ -236,8 +238,19 @@ void MainScene::onClickFavoriteLayer(MainFavoriteLayer* /*layer*/)
 
 bool MainScene::checkSkinship()
 {
-    // The touch game is not part of the app yet; nothing to leave for.
-    return false;
+    switch (SkinshipManager::getInstance()->possible(DataManager::getInstance()->nowCharaID)) {
+    case 0:
+        return jumpScene(JUMP_MAIN, getOptionReturnEvent(RETURN_SKINSHIP_READY), true);
+    case 2:
+        if (DialogLayer* dialog = DialogLayer::createOK(
+                "「触れ合う」ポイントが足りません。「触れ合う」をプレイする為には贈り物を贈って「触れ合う」ポイントを溜めて満タンにしてください。",
+                this, DIALOG_FEW_POINTS)) {
+            (void)dialog->show();
+        }
+        return false;
+    default:
+        return false;
+    }
 }
 
 // --- the UI and the windows --------------------------------------------------------

@@ -1,17 +1,23 @@
 #include "tests/home/MainSceneWorld.h"
 
 #include "data/DataManager.h"
+#include "engine/base/Director.h"
 #include "home/CharacterLayer.h"
 #include "home/EventControlAlarm.h"
 #include "home/EventControlBasic.h"
 #include "home/MainDateLayer.h"
+#include "save/SaveManager.h"
 #include "scenes/BaseScene.h"
 #include "scenes/MenuTabbarSceneManager.h"
 #include "scenes/SceneFactory.h"
 #include "ui/DialogLayer.h"
+#include "ui/MenuEx.h"
 #include "ui/SpriteEx.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace home_test {
 namespace {
@@ -214,6 +220,38 @@ TEST_F(MainSceneTest, TheBaseScreenAndTheHomeTabLeadToTheHomeScreen)
     EXPECT_EQ(tab->getTopBGMName(), "bgm_home_noon");
     setClock(9, 0);
     EXPECT_EQ(tab->getTopBGMName(), "bgm_home");
+}
+
+TEST_F(MainSceneTest, TheTouchGameButtonLeavesOnlyWithAFullGaugeAndOtherwiseSaysHowToFillIt)
+{
+    installModes();
+    const int chara = DataManager::getInstance()->nowCharaID;
+    for (const int favourite : {29, 30}) {
+        ASSERT_TRUE(SaveManager::getInstance()->setFavoriteValue(favourite, chara));
+        ASSERT_NE(open(), nullptr);
+        MainScene* before = home;
+        calls().clear();
+        // The touch-game button stands in the middle of the sub-menu's row.
+        std::vector<MenuEx*> row = harness().findAll<MenuEx>(home->subMenuLayer);
+        ASSERT_EQ(row.size(), 3u);
+        std::sort(row.begin(), row.end(), [&](MenuEx* a, MenuEx* b) {
+            return harness().screenBox(a).getMinX() < harness().screenBox(b).getMinX();
+        });
+        harness().tapNode(row[1]);
+        harness().stepSeconds(3.0);
+        if (favourite < 30) {
+            EXPECT_EQ(harness().director()->getRunningScene(), before);
+            auto* dialog = harness().findFirst<DialogLayer>();
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->getDialogId(), MainScene::DIALOG_FEW_POINTS);
+            EXPECT_NE(harness().findLabel(
+                          "「触れ合う」ポイントが足りません。「触れ合う」をプレイする為には贈り物を贈って「触れ合う」ポイントを溜めて満タンにしてください。"),
+                      nullptr);
+        } else {
+            EXPECT_NE(harness().director()->getRunningScene(), before);
+            EXPECT_NE(log().find("mode4 init"), std::string::npos) << log();
+        }
+    }
 }
 
 } // namespace
