@@ -197,23 +197,26 @@ int LoopbackServer::hits(const std::string& path) const
 
 int LoopbackServer::refusedPort()
 {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) {
-        throw std::runtime_error("cannot open a socket");
-    }
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof address;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        ::close(fd);
-        throw std::runtime_error("cannot bind a socket");
-    }
-    // The kernel picked a free port; once closed, connections to it are refused.
-    int port = ntohs(address.sin_port);
-    ::close(fd);
+    // A port bound but never listened on refuses every connection, and stays ours
+    // while the socket is held: a port merely found free could be taken by a
+    // server of another test running beside this one. Held for the process.
+    static const int port = [] {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (fd < 0) {
+            throw std::runtime_error("cannot open a socket");
+        }
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = 0;
+        socklen_t length = sizeof address;
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+            || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            ::close(fd);
+            throw std::runtime_error("cannot bind a socket");
+        }
+        return static_cast<int>(ntohs(address.sin_port));
+    }();
     return port;
 }
 

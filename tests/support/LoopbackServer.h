@@ -57,7 +57,7 @@ public:
     // The HTTPS server's certificate in PEM form, to trust it; "" for HTTP.
     [[nodiscard]] const std::string& certificatePath() const { return certificatePath_; }
 
-    // A port on 127.0.0.1 that nothing listens on at the moment of the call.
+    // A port on 127.0.0.1 that refuses connections for the life of the process.
     [[nodiscard]] static int refusedPort();
 
 private:
