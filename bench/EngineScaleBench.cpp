@@ -128,4 +128,34 @@ void BM_TeardownOfActingNodes(benchmark::State& state)
 }
 BENCHMARK(BM_TeardownOfActingNodes)->Arg(1)->Arg(4)->Arg(16)->ArgName("scale")->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The same teardown after other work has pushed the scene out of the caches, as
+// when a screen is left after a while: every size starts from memory, so the
+// ratio between sizes shows the work per node rather than which size fits a cache.
+void BM_TeardownOfActingNodesFromMemory(benchmark::State& state)
+{
+    std::vector<unsigned char> other(64u << 20);
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            ScaledScene scaled(static_cast<int>(state.range(0)), true);
+            for (std::size_t i = 0; i < other.size(); i += 64) {
+                other[i] = static_cast<unsigned char>(other[i] + 1);
+            }
+            benchmark::ClobberMemory();
+            state.ResumeTiming();
+            scaled.scene->removeAllChildrenWithCleanup(true);
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    state.counters["acting_nodes"] = static_cast<double>(kBaseNodes * state.range(0));
+}
+BENCHMARK(BM_TeardownOfActingNodesFromMemory)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->ArgName("scale")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
 } // namespace
