@@ -71,7 +71,8 @@ bool MainScene::updateEventControl(bool alarm, bool resume, const _tagReturnInfo
     const int kind = info != nullptr ? info->event : -1;
     const std::string option = info != nullptr ? info->option : std::string();
     const _tagControl* entry = &controlFor(kind);
-    if (!eventControl || std::type_index(typeid(*eventControl)) != entry->type) {
+    const EventControl* current = eventControl.get();
+    if (current == nullptr || std::type_index(typeid(*current)) != entry->type) {
         std::unique_ptr<EventControl> fresh = entry->create();
         releaseEventControl();
         std::vector<std::string> args{option};
