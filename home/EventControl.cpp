@@ -1,11 +1,11 @@
 #include "home/EventControl.h"
 
-#include "engine/actions/ActionComposite.h"
-#include "engine/actions/ActionInstant.h"
+#include "core/Util.h"
 #include "data/DataManager.h"
 #include "data/JsonTableManager.h"
+#include "engine/actions/ActionComposite.h"
+#include "engine/actions/ActionInstant.h"
 #include "home/MainScene.h"
-#include "core/Util.h"
 #include "save/SVSituation.h"
 
 #include <charconv>
