@@ -183,11 +183,14 @@ bool EventControlConverse::readInfos(const std::string& text, int topic, const s
         const std::string* id = question != nullptr ? stringAt(*question, "id") : nullptr;
         const std::string* words = question != nullptr ? stringAt(*question, "question") : nullptr;
         // Questions come from packs: a broken one is left out rather than shown half.
-        if (icon == nullptr || id == nullptr || words == nullptr || !CharacterFiles::isSafeName(*icon)) {
+        // The name is checked as the picture's file name, the icon put into its template.
+        const std::string picture =
+            icon != nullptr ? Util::stringReplace(nameTemp, "<R>", *icon, false, 0) : std::string();
+        if (icon == nullptr || id == nullptr || words == nullptr || !CharacterFiles::isSafeName(picture)) {
             engine::Log::warning(kTag, "question " + std::to_string(position) + " of topic " + std::to_string(topic) +
                                            " is malformed; left out");
         } else {
-            out->push_back({*id, *words, Util::stringReplace(nameTemp, "<R>", *icon, false, 0), false});
+            out->push_back({*id, *words, picture, false});
         }
         ++position;
     }

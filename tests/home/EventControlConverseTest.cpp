@@ -242,7 +242,8 @@ TEST_F(EventControlConverseTest, QuestionsFromAPackAreCheckedOneByOne)
          {"お名前は？"}},
         {"icons that leave their folder refused",
          R"({"0": [{"icon": "../../save", "id": "e", "question": "up"}, {"icon": "a/b", "id": "e", "question": "down"},
-                   {"icon": "a\\b", "id": "e", "question": "back"}, {"icon": "smile", "id": "e", "question": "ok"}]})",
+                   {"icon": "a\\b", "id": "e", "question": "back"}, {"icon": "smile", "id": "e", "question": "ok"},
+                   {"icon": "like.", "id": "e", "question": "dots once in its template"}]})",
          0,
          {"ok"}},
     };
