@@ -25,8 +25,10 @@ struct FreeChunk {
     FreeChunk* next;
 };
 
-struct SizeClass {
-    FreeChunk* free = nullptr;
+// One carving cursor for every size, so that the actions made together (a node's
+// sequence and its parts) lie together; a freed chunk goes on its size's list.
+struct Arena {
+    FreeChunk* free[kClasses] = {};
     std::vector<char*> blocks;
     std::size_t block = 0;  // the block being carved
     char* cursor = nullptr; // its unused rest
@@ -35,10 +37,10 @@ struct SizeClass {
 };
 
 // Never destroyed: actions may be released after every static object is gone.
-SizeClass* sizeClasses()
+Arena& arena()
 {
-    static SizeClass* classes = new SizeClass[kClasses];
-    return classes;
+    static Arena* pool = new Arena();
+    return *pool;
 }
 
 std::size_t classOf(std::size_t size)
@@ -46,14 +48,14 @@ std::size_t classOf(std::size_t size)
     return (size + kGranule - 1) / kGranule - 1;
 }
 
-void carveFrom(SizeClass& sc, std::size_t block)
+void carveFrom(Arena& pool, std::size_t block)
 {
-    if (block == sc.blocks.size()) {
-        sc.blocks.push_back(static_cast<char*>(::operator new(kBlockBytes)));
+    if (block == pool.blocks.size()) {
+        pool.blocks.push_back(static_cast<char*>(::operator new(kBlockBytes)));
     }
-    sc.block = block;
-    sc.cursor = sc.blocks[block];
-    sc.end = sc.cursor + kBlockBytes;
+    pool.block = block;
+    pool.cursor = pool.blocks[block];
+    pool.end = pool.cursor + kBlockBytes;
 }
 
 } // namespace
@@ -64,21 +66,20 @@ void* ActionPool::allocate(std::size_t size)
     if (ENGINE_ACTION_POOL == 0 || size == 0 || index >= kClasses) {
         return ::operator new(size);
     }
-    SizeClass& sc = sizeClasses()[index];
-    ++sc.live;
-    if (sc.free != nullptr) {
-        FreeChunk* chunk = sc.free;
-        sc.free = chunk->next;
+    Arena& pool = arena();
+    ++pool.live;
+    if (FreeChunk* chunk = pool.free[index]) {
+        pool.free[index] = chunk->next;
         return chunk;
     }
     const std::size_t chunkBytes = (index + 1) * kGranule;
-    if (sc.cursor == nullptr) {
-        carveFrom(sc, 0);
-    } else if (static_cast<std::size_t>(sc.end - sc.cursor) < chunkBytes) {
-        carveFrom(sc, sc.block + 1);
+    if (pool.cursor == nullptr) {
+        carveFrom(pool, 0);
+    } else if (static_cast<std::size_t>(pool.end - pool.cursor) < chunkBytes) {
+        carveFrom(pool, pool.block + 1);
     }
-    void* memory = sc.cursor;
-    sc.cursor += chunkBytes;
+    void* memory = pool.cursor;
+    pool.cursor += chunkBytes;
     return memory;
 }
 
@@ -92,17 +93,19 @@ void ActionPool::deallocate(void* memory, std::size_t size) noexcept
         ::operator delete(memory);
         return;
     }
-    SizeClass& sc = sizeClasses()[index];
-    if (--sc.live == 0) {
+    Arena& pool = arena();
+    if (--pool.live == 0) {
         // All gone (a scene torn down): the next ones are carved in address order
         // again instead of in the order the last ones were freed.
-        sc.free = nullptr;
-        carveFrom(sc, 0);
+        for (FreeChunk*& list : pool.free) {
+            list = nullptr;
+        }
+        carveFrom(pool, 0);
         return;
     }
     auto* chunk = static_cast<FreeChunk*>(memory);
-    chunk->next = sc.free;
-    sc.free = chunk;
+    chunk->next = pool.free[index];
+    pool.free[index] = chunk;
 }
 
 } // namespace engine
