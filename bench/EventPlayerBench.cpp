@@ -1,24 +1,15 @@
 // An event script of 20 steps, each with three timed changes, a line and a short
 // wait, played to its end on the sample character with the sample voices: the
 // cost of one frame of the home screen's character while it speaks.
-#include "android/AndroidDesktop.h"
-#include "core/ResourceSearchPaths.h"
-#include "data/DataManager.h"
+#include "bench/SampleSetWorld.h"
 #include "data/JsonDataConversion.h"
 #include "data/JsonTableManager.h"
 #include "engine/base/Scene.h"
-#include "engine/files/FileUtils.h"
 #include "home/CharacterLayer.h"
 #include "home/EventPlayer.h"
-#include "save/SaveManager.h"
-#include "tests/support/HeadlessHarness.h"
-#include "tests/support/SystemSingletons.h"
-#include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
 namespace {
@@ -41,20 +32,11 @@ picojson::object script()
     return value.get<picojson::object>();
 }
 
-class Stage : public EventPlayer::Callback {
+class Stage : public bench::SampleSetWorld, public EventPlayer::Callback {
 public:
     Stage()
     {
-        harness = std::make_unique<test_support::HeadlessHarness>();
         harness->runNewScene();
-        const std::string writable = dir.str() + "save/";
-        std::filesystem::create_directories(writable + "download");
-        auto* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(CHARACLOCK_RESOURCE_DIR "/");
-        files->setSearchPaths(resourceSearchPaths());
-        files->setWritablePath(writable);
-        android_desktop::registerAll();
-        ok = DataManager::getInstance()->init() && SaveManager::getInstance()->init();
         picojson::object* chara = JsonDataConversion::getCharaIDToJson(0);
         picojson::object* window =
             JsonTableManager::getInstance()->getJsonObject(JsonTableManager::LAYOUT_MAIN, "main_text_win");
@@ -69,18 +51,10 @@ public:
         ok = ok && player != nullptr;
         row = script();
     }
-    ~Stage() override
-    {
-        harness.reset();
-        test_support::releaseSystemSingletons();
-    }
     void onEventFinished(EventPlayer* /*player*/, int /*tag*/) override { finished = true; }
 
-    test_support::TempDir dir;
-    std::unique_ptr<test_support::HeadlessHarness> harness;
     EventPlayer* player = nullptr;
     picojson::object row;
-    bool ok = false;
     bool finished = false;
 };
 

@@ -1,41 +1,21 @@
 // One frame of the home screen on the sample set: the character blinking, the clock
 // and the clouds running, and every 30 frames a tap on the character that starts its
 // touch event: the cost of a frame as a person uses the screen.
-#include "android/AndroidDesktop.h"
-#include "core/ResourceSearchPaths.h"
-#include "data/DataManager.h"
-#include "engine/files/FileUtils.h"
+#include "bench/SampleSetWorld.h"
 #include "home/MainScene.h"
 #include "save/SVCostume.h"
 #include "save/SVFirstFlag.h"
-#include "save/SaveManager.h"
-#include "tests/support/HeadlessHarness.h"
-#include "tests/support/SystemSingletons.h"
-#include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>
-
-#include <filesystem>
-#include <memory>
-#include <string>
 
 namespace {
 
 constexpr int kFramesPerTap = 30;
 
-class Home {
+class Home : public bench::SampleSetWorld {
 public:
     Home()
     {
-        harness = std::make_unique<test_support::HeadlessHarness>();
-        const std::string writable = dir.str() + "save/";
-        std::filesystem::create_directories(writable + "download");
-        auto* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(CHARACLOCK_RESOURCE_DIR "/");
-        files->setSearchPaths(resourceSearchPaths());
-        files->setWritablePath(writable);
-        android_desktop::registerAll();
-        ok = DataManager::getInstance()->init() && SaveManager::getInstance()->init();
         if (!ok) {
             return;
         }
@@ -50,16 +30,8 @@ public:
             harness->stepSeconds(0.5);
         }
     }
-    ~Home()
-    {
-        harness.reset();
-        test_support::releaseSystemSingletons();
-    }
 
-    test_support::TempDir dir;
-    std::unique_ptr<test_support::HeadlessHarness> harness;
     MainScene* screen = nullptr;
-    bool ok = false;
 };
 
 void BM_HomeFrame(benchmark::State& state)
