@@ -250,17 +250,28 @@ void Scheduler::update(float rawDt)
     const bool outer = !updating_;
     updating_ = true;
 
-    // Snapshots: entries added during this frame start next frame; the shared
-    // pointers keep a callback alive while it runs even if it is unscheduled.
-    std::vector<std::shared_ptr<UpdateEntry>> updates(updates_);
-    for (auto& entry : updates) {
+    // Snapshots: entries added during this frame start next frame. An entry
+    // unscheduled during the frame is only marked; the lists keep it, alive, until
+    // the sweep after the frame. So the snapshots hold plain pointers: copying the
+    // shared ones would be a locked count per timer, each waiting for the cache
+    // misses before it, in every frame.
+    std::vector<UpdateEntry*> updates;
+    updates.reserve(updates_.size());
+    for (const auto& entry : updates_) {
+        updates.push_back(entry.get());
+    }
+    for (UpdateEntry* entry : updates) {
         if (!entry->cancelled && !entry->state->paused) {
             entry->callback(dt);
         }
     }
 
-    std::vector<std::shared_ptr<Timer>> timers(timers_);
-    for (auto& timer : timers) {
+    std::vector<Timer*> timers;
+    timers.reserve(timers_.size());
+    for (const auto& timer : timers_) {
+        timers.push_back(timer.get());
+    }
+    for (Timer* timer : timers) {
         if (timer->cancelled || timer->state->paused) {
             continue;
         }
