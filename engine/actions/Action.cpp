@@ -52,6 +52,10 @@ void Action::update(float /*t*/)
 {
 }
 
+void Action::prefetchParts(unsigned /*depth*/) const
+{
+}
+
 bool ActionInterval::initWithDuration(float duration)
 {
     duration_ = std::max(0.0f, duration);

@@ -29,6 +29,10 @@ public:
     virtual void step(float dt);
     // Applies progress t (0..1 for timed actions).
     virtual void update(float t);
+    // Asks the cache for the actions `depth` levels inside this one (0: its own
+    // parts), so that a walk over many nodes can fetch them a few nodes ahead; the
+    // levels above must be in the cache already. Nothing for an action without parts.
+    virtual void prefetchParts(unsigned depth) const;
 
     Node* getTarget() const { return target_; }
     Node* getOriginalTarget() const { return originalTarget_; }
@@ -47,6 +51,24 @@ protected:
     Node* originalTarget_ = nullptr; // the node given at start (kept after stop)
     int tag_ = INVALID_TAG;
 };
+
+// One level of Action::prefetchParts for a part: depth 0 fetches the part itself,
+// the lines of its first 128 bytes (actions are no larger, and pooled ones are not
+// aligned to lines).
+inline void prefetchAction(const Action* part, unsigned depth)
+{
+    if (part == nullptr) {
+        return;
+    }
+    if (depth == 0) {
+        const char* at = reinterpret_cast<const char*>(part);
+        __builtin_prefetch(at);
+        __builtin_prefetch(at + 64);
+        __builtin_prefetch(at + 127);
+    } else {
+        part->prefetchParts(depth - 1);
+    }
+}
 
 // An action with a length in seconds.
 class FiniteTimeAction : public Action {

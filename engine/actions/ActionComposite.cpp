@@ -97,6 +97,13 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions)
     return initWithDuration(static_cast<float>(total));
 }
 
+void Sequence::prefetchParts(unsigned depth) const
+{
+    for (const CompositePart& part : parts_) {
+        prefetchAction(part.action.get(), depth);
+    }
+}
+
 Sequence* Sequence::clone() const
 {
     return createRef<Sequence>(clones(parts_));
@@ -190,6 +197,13 @@ bool Spawn::init(const std::vector<FiniteTimeAction*>& actions)
         longest = std::max(longest, a->getDuration());
     }
     return initWithDuration(longest);
+}
+
+void Spawn::prefetchParts(unsigned depth) const
+{
+    for (const CompositePart& part : parts_) {
+        prefetchAction(part.action.get(), depth);
+    }
 }
 
 Spawn* Spawn::clone() const

@@ -66,6 +66,7 @@ public:
     bool init(const std::vector<FiniteTimeAction*>& actions);
 
     Sequence* clone() const override;
+    void prefetchParts(unsigned depth) const override;
     // The reversed actions in reverse order; null when one of them has no reverse.
     Sequence* reverse() const override;
     void startWithTarget(Node* target) override;
@@ -92,6 +93,7 @@ public:
     bool init(const std::vector<FiniteTimeAction*>& actions);
 
     Spawn* clone() const override;
+    void prefetchParts(unsigned depth) const override;
     Spawn* reverse() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -115,6 +117,7 @@ public:
     void update(float t) override;
 
     FiniteTimeAction* getInnerAction() const { return inner_; }
+    void prefetchParts(unsigned depth) const override { prefetchAction(inner_, depth); }
 
 private:
     FiniteTimeAction* inner_ = nullptr;
@@ -138,6 +141,7 @@ public:
     void step(float dt) override;
 
     ActionInterval* getInnerAction() const { return inner_; }
+    void prefetchParts(unsigned depth) const override { prefetchAction(inner_, depth); }
 
 private:
     ActionInterval* inner_ = nullptr;

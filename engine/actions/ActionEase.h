@@ -37,6 +37,7 @@ public:
     void update(float t) override;
 
     ActionInterval* getInnerAction() const { return inner_; }
+    void prefetchParts(unsigned depth) const override { prefetchAction(inner_, depth); }
     EaseCurve getCurve() const { return curve_; }
     float getRate() const { return rate_; }
 

@@ -28,7 +28,26 @@ void ActionManager::prefetchEntry(const Element& element)
 void ActionManager::prefetchList(const Element& element)
 {
     __builtin_prefetch(element.target);
-    __builtin_prefetch(element.actions.data());
+    __builtin_prefetch(element.actions.begin());
+}
+
+void ActionManager::prefetchActionsOf(const Node* target, unsigned stage) const
+{
+    const std::size_t slot = target->actionSlot_;
+    if (slot >= elements_.size()) {
+        return;
+    }
+    const Element& element = elements_[slot];
+    if (stage == 0) {
+        __builtin_prefetch(&element);
+        return;
+    }
+    if (element.target != target || element.dead) {
+        return;
+    }
+    for (const Action* action : element.actions) {
+        prefetchAction(action, stage - 1);
+    }
 }
 
 ActionManager::ActionManager() = default;
@@ -128,6 +147,7 @@ void ActionManager::removeAllActionsFromTarget(const Node* target)
     if (!element.dead) {
         element.dead = true;
         element.target->actionSlot_ = NONE;
+        element.actions.reset();
         ++deadCount_;
     }
     sweep();
@@ -142,8 +162,8 @@ void ActionManager::removeAction(Action* action)
     if (slot == NONE) {
         return;
     }
-    const std::vector<Action*>& actions = elements_[slot].actions;
-    auto it = std::find(actions.begin(), actions.end(), action);
+    const ActionList& actions = elements_[slot].actions;
+    Action* const* it = std::find(actions.begin(), actions.end(), action);
     if (it != actions.end()) {
         removeAt(slot, static_cast<std::size_t>(it - actions.begin()));
         sweep();
@@ -198,7 +218,7 @@ std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target)
     if (slot == NONE) {
         return 0;
     }
-    const std::vector<Action*>& actions = elements_[slot].actions;
+    const ActionList& actions = elements_[slot].actions;
     return static_cast<std::size_t>(
         std::count_if(actions.begin(), actions.end(), [](const Action* a) { return a != nullptr; }));
 }
@@ -247,17 +267,23 @@ void ActionManager::sweep()
         if (element.dead) {
             continue;
         }
-        std::erase(element.actions, nullptr);
+        element.actions.removeNulls();
         if (element.actions.empty()) {
             element.dead = true;
             element.target->actionSlot_ = NONE;
+            element.actions.reset();
             ++deadCount_;
         }
     }
     dirty_.clear();
-    if (deadCount_ == 0 || deadCount_ * 2 < elements_.size()) {
-        return;
+    if (deadCount_ > 0 && deadCount_ == elements_.size()) {
+        elements_.clear();
+        deadCount_ = 0;
     }
+}
+
+void ActionManager::compact()
+{
     std::size_t kept = 0;
     for (std::size_t slot = 0; slot < elements_.size(); ++slot) {
         if (elements_[slot].dead) {
@@ -275,6 +301,9 @@ void ActionManager::sweep()
 
 void ActionManager::update(float dt)
 {
+    if (updating_ == 0 && dirty_.empty() && deadCount_ > 0 && deadCount_ * 2 >= elements_.size()) {
+        compact();
+    }
     ++updating_;
     // Targets and actions added during this frame wait for the next one.
     const std::size_t targetCount = elements_.size();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/actions/ActionList.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -28,6 +30,11 @@ public:
 
     void update(float dt);
 
+    // Fetches what stopping the target's actions will read, one step per stage: 0 its
+    // entry, 1 its actions, 2 and on their parts, each a level deeper. A walk calls
+    // it for the nodes a few places ahead, each stage after the one before.
+    void prefetchActionsOf(const Node* target, unsigned stage) const;
+
     // Retains the action and starts it on the target. An action that already runs is refused.
     void addAction(Action* action, Node* target, bool paused);
     void removeAllActions();
@@ -47,7 +54,7 @@ public:
 private:
     struct Element {
         Node* target = nullptr;
-        std::vector<Action*> actions; // retained; null where removed during a frame
+        ActionList actions; // retained; null where removed during a frame
         bool paused = false;
         bool dead = false;
         bool dirty = false; // queued in dirty_
@@ -61,6 +68,8 @@ private:
     void removeAt(std::size_t slot, std::size_t index);
     void removeByTag(int tag, const Node* target, bool all);
     void sweep();
+    // Drops the dead entries, renumbering the nodes of the rest.
+    void compact();
 
     // Queues the entry for the next sweep (it lost an action or its target).
     void markDirty(std::size_t slot);
@@ -68,8 +77,11 @@ private:
     // In the order targets got their first action. Entries are reached by index
     // only: a call into an action may add targets and move the storage.
     std::vector<Element> elements_;
-    // Only these are looked at by a sweep, and dead entries leave elements_ once
-    // they are half of it: removing one target's actions never walks all targets.
+    // Only these are looked at by a sweep: removing one target's actions never walks
+    // all targets. Dead entries leave elements_ when a frame starts with half of them
+    // dead, as the frame visits every target anyway; renumbering the survivors at
+    // the removal instead would fetch each of their nodes in the middle of a
+    // teardown. When all are dead they go at once.
     std::vector<std::size_t> dirty_;
     std::size_t deadCount_ = 0;
     // While positive, sweeps keep every index where it is.

@@ -17,13 +17,32 @@ namespace {
 uint64_t g_arrival = 0;
 uint64_t g_treeGeneration = 1;
 constexpr std::size_t kVisitLookAhead = 8;
+// The cleanup walk fetches a child's actions over several children before it gets
+// there: the entry, the actions, then their parts level by level, each stage
+// kStageGap children after the one it needs.
+constexpr unsigned kActionStages = 5;
+constexpr std::size_t kStageGap = 2;
+constexpr std::size_t kCleanupLookAhead = (kActionStages + 1) * kStageGap;
+constexpr std::size_t kExitLookAhead = 8;
+// The first walk of a teardown does little per child: it looks further ahead.
+constexpr std::size_t kFirstWalkLookAhead = 16;
 
-// The two cache lines that hold what visits and walks read first.
+// The two cache lines that hold what visits read first.
 inline void prefetchNode(const Node* node)
 {
     const char* at = reinterpret_cast<const char*>(node);
     __builtin_prefetch(at);
     __builtin_prefetch(at + 64);
+}
+
+// All of the node, for the walks that read and write most of it.
+inline void prefetchWholeNode(const Node* node)
+{
+    const char* at = reinterpret_cast<const char*>(node);
+    for (std::size_t offset = 0; offset < sizeof(Node); offset += 64) {
+        __builtin_prefetch(at + offset);
+    }
+    __builtin_prefetch(at + sizeof(Node) - 1);
 }
 } // namespace
 
@@ -230,10 +249,15 @@ void Node::removeAllChildrenWithCleanup(bool cleanup)
     for (std::size_t k = 0; k < snapshot.size(); ++k) {
         RefPtr<Node>& held = snapshot[k];
         Node* child = held.get();
-        // The next child's own children are fetched while this one is let go.
+        // The next child and its first children are fetched while this one is let
+        // go; the walks over it fetch the rest ahead of themselves.
+        if (k + 2 < snapshot.size()) {
+            prefetchNode(snapshot[k + 2].get());
+        }
         if (k + 1 < snapshot.size()) {
-            for (Node* grandchild : snapshot[k + 1]->children_) {
-                prefetchNode(grandchild);
+            const Vector<Node*>& next = snapshot[k + 1]->children_;
+            for (std::size_t i = 0; i < next.size() && i < kFirstWalkLookAhead; ++i) {
+                prefetchWholeNode(next[i]);
             }
         }
         if (child->parent_ == this) {
@@ -581,7 +605,11 @@ void Node::exitTransitionDidStartTree()
     }
     retain();
     Vector<Node*> snapshot(children_);
-    for (Node* child : snapshot) {
+    for (std::size_t i = 0; i < snapshot.size(); ++i) {
+        if (i + kFirstWalkLookAhead < snapshot.size()) {
+            prefetchWholeNode(snapshot[i + kFirstWalkLookAhead]);
+        }
+        Node* child = snapshot[i];
         if (child->parent_ == this && child->running_) {
             child->exitTransitionDidStartTree();
         }
@@ -599,7 +627,15 @@ void Node::exitTree()
     exiting_ = true;
     retain();
     Vector<Node*> snapshot(children_);
-    for (Node* child : snapshot) {
+    // Pausing a child looks it up in the scheduler and the action manager.
+    const Scheduler* scheduler = snapshot.empty() ? nullptr : getScheduler();
+    const ActionManager* actions = snapshot.empty() ? nullptr : getActionManager();
+    for (std::size_t i = 0; i < snapshot.size(); ++i) {
+        if (i + kExitLookAhead < snapshot.size()) {
+            scheduler->prefetchTarget(snapshot[i + kExitLookAhead]);
+            actions->prefetchActionsOf(snapshot[i + kExitLookAhead], 0);
+        }
+        Node* child = snapshot[i];
         if (child->parent_ == this && child->running_) {
             child->exitTree();
         }
@@ -616,7 +652,18 @@ void Node::cleanupTree()
     retain();
     cleanup();
     Vector<Node*> snapshot(children_);
-    for (Node* child : snapshot) {
+    const ActionManager* actions = snapshot.empty() ? nullptr : getActionManager();
+    for (std::size_t i = 0; i < snapshot.size(); ++i) {
+        if (i + kCleanupLookAhead < snapshot.size()) {
+            prefetchWholeNode(snapshot[i + kCleanupLookAhead]);
+        }
+        for (unsigned stage = 0; stage < kActionStages; ++stage) {
+            const std::size_t ahead = i + (kActionStages - stage) * kStageGap;
+            if (ahead < snapshot.size()) {
+                actions->prefetchActionsOf(snapshot[ahead], stage);
+            }
+        }
+        Node* child = snapshot[i];
         if (child->parent_ == this) {
             child->cleanupTree();
         }

@@ -3,22 +3,24 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 
-#include <atomic>
 #include <cassert>
 
 namespace engine {
 namespace {
-std::atomic<int64_t> g_live{0};
+// A plain count: objects are made and dropped on the main thread only, and a
+// locked add would be a fence in every construction and destruction, which
+// keeps a scene's teardown from overlapping its cache misses.
+int64_t g_live = 0;
 }
 
 Ref::Ref()
 {
-    g_live.fetch_add(1, std::memory_order_relaxed);
+    ++g_live;
 }
 
 Ref::~Ref()
 {
-    g_live.fetch_sub(1, std::memory_order_relaxed);
+    --g_live;
 }
 
 void Ref::retain()
@@ -43,7 +45,7 @@ Ref* Ref::autorelease()
 
 int64_t Ref::liveCount()
 {
-    return g_live.load(std::memory_order_relaxed);
+    return g_live;
 }
 
 } // namespace engine

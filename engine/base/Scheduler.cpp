@@ -44,23 +44,22 @@ Scheduler::~Scheduler() = default;
 
 std::shared_ptr<Scheduler::TargetState> Scheduler::stateFor(const void* target, bool paused)
 {
-    auto it = targets_.find(target);
-    if (it != targets_.end()) {
-        return it->second;
+    if (const std::shared_ptr<TargetState>* known = targets_.find(target)) {
+        return *known;
     }
     auto state = std::make_shared<TargetState>();
     state->target = target;
     state->paused = paused;
-    targets_.emplace(target, state);
+    targets_.insert(target, state);
     return state;
 }
 
 void Scheduler::releaseState(const std::shared_ptr<TargetState>& state)
 {
     if (--state->entries <= 0) {
-        auto it = targets_.find(state->target);
-        if (it != targets_.end() && it->second == state) {
-            targets_.erase(it);
+        const std::shared_ptr<TargetState>* known = targets_.find(state->target);
+        if (known != nullptr && *known == state) {
+            targets_.erase(state->target);
         }
     }
 }
@@ -91,8 +90,8 @@ void Scheduler::cancelUpdate(UpdateEntry& entry)
 
 std::vector<Scheduler::Timer*> Scheduler::timersOf(const void* target) const
 {
-    auto it = targets_.find(target);
-    return it == targets_.end() ? std::vector<Timer*>() : it->second->timers;
+    const std::shared_ptr<TargetState>* known = targets_.find(target);
+    return known == nullptr ? std::vector<Timer*>() : (*known)->timers;
 }
 
 void Scheduler::sweep()
@@ -179,10 +178,9 @@ void Scheduler::scheduleUpdate(Callback callback, void* target, int priority, bo
 
 void Scheduler::unscheduleUpdate(const void* target)
 {
-    auto it = targets_.find(target);
-    if (it != targets_.end()) {
+    if (const std::shared_ptr<TargetState>* known = targets_.find(target)) {
         // Held: cancelling the last entry drops the state from targets_.
-        const std::shared_ptr<TargetState> state = it->second;
+        const std::shared_ptr<TargetState> state = *known;
         for (UpdateEntry* entry : std::vector<UpdateEntry*>(state->updates)) {
             cancelUpdate(*entry);
         }
@@ -192,11 +190,11 @@ void Scheduler::unscheduleUpdate(const void* target)
 
 void Scheduler::unscheduleAllForTarget(const void* target)
 {
-    auto it = targets_.find(target);
-    if (it == targets_.end()) {
+    const std::shared_ptr<TargetState>* known = targets_.find(target);
+    if (known == nullptr) {
         return;
     }
-    const std::shared_ptr<TargetState> state = it->second;
+    const std::shared_ptr<TargetState> state = *known;
     for (Timer* timer : std::vector<Timer*>(state->timers)) {
         cancelTimer(*timer);
     }
@@ -221,24 +219,22 @@ void Scheduler::unscheduleAll()
 
 void Scheduler::pauseTarget(const void* target)
 {
-    auto it = targets_.find(target);
-    if (it != targets_.end()) {
-        it->second->paused = true;
+    if (const std::shared_ptr<TargetState>* known = targets_.find(target)) {
+        (*known)->paused = true;
     }
 }
 
 void Scheduler::resumeTarget(const void* target)
 {
-    auto it = targets_.find(target);
-    if (it != targets_.end()) {
-        it->second->paused = false;
+    if (const std::shared_ptr<TargetState>* known = targets_.find(target)) {
+        (*known)->paused = false;
     }
 }
 
 bool Scheduler::isTargetPaused(const void* target) const
 {
-    auto it = targets_.find(target);
-    return it != targets_.end() && it->second->paused;
+    const std::shared_ptr<TargetState>* known = targets_.find(target);
+    return known != nullptr && (*known)->paused;
 }
 
 std::size_t Scheduler::timerCount() const
@@ -254,17 +250,28 @@ void Scheduler::update(float rawDt)
     const bool outer = !updating_;
     updating_ = true;
 
-    // Snapshots: entries added during this frame start next frame; the shared
-    // pointers keep a callback alive while it runs even if it is unscheduled.
-    std::vector<std::shared_ptr<UpdateEntry>> updates(updates_);
-    for (auto& entry : updates) {
+    // Snapshots: entries added during this frame start next frame. An entry
+    // unscheduled during the frame is only marked; the lists keep it, alive, until
+    // the sweep after the frame. So the snapshots hold plain pointers: copying the
+    // shared ones would be a locked count per timer, each waiting for the cache
+    // misses before it, in every frame.
+    std::vector<UpdateEntry*> updates;
+    updates.reserve(updates_.size());
+    for (const auto& entry : updates_) {
+        updates.push_back(entry.get());
+    }
+    for (UpdateEntry* entry : updates) {
         if (!entry->cancelled && !entry->state->paused) {
             entry->callback(dt);
         }
     }
 
-    std::vector<std::shared_ptr<Timer>> timers(timers_);
-    for (auto& timer : timers) {
+    std::vector<Timer*> timers;
+    timers.reserve(timers_.size());
+    for (const auto& timer : timers_) {
+        timers.push_back(timer.get());
+    }
+    for (Timer* timer : timers) {
         if (timer->cancelled || timer->state->paused) {
             continue;
         }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "engine/base/PointerMap.h"
+
 #include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -65,6 +66,8 @@ public:
     void resumeTarget(const void* target);
     // False for a target with nothing scheduled.
     bool isTargetPaused(const void* target) const;
+    // Fetches what a lookup of the target will read, for walks over many targets.
+    void prefetchTarget(const void* target) const { targets_.prefetch(target); }
 
     void setTimeScale(float scale) { timeScale_ = scale; }
     float getTimeScale() const { return timeScale_; }
@@ -93,7 +96,7 @@ private:
     // The target's live timers (a copy: cancelling changes the list).
     std::vector<Timer*> timersOf(const void* target) const;
 
-    std::unordered_map<const void*, std::shared_ptr<TargetState>> targets_;
+    PointerMap<std::shared_ptr<TargetState>> targets_;
     std::vector<std::shared_ptr<Timer>> timers_;
     std::vector<std::shared_ptr<UpdateEntry>> updates_;
     std::size_t cancelledTimers_ = 0;

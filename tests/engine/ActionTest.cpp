@@ -309,6 +309,11 @@ TEST_F(ActionTest, EachTargetKeepsItsActionsWhileOthersComeAndGo)
         move->setTag(static_cast<int>(i));
         nodes[i]->runAction(move);
     }
+    // Two actions fit inside an entry, more do not: both kinds move when entries are packed.
+    nodes[7]->runAction(RotateBy::create(0.5f, 90.0f));
+    for (int k = 0; k < 3; ++k) {
+        nodes[8]->runAction(MoveBy::create(0.5f, {0, 10}));
+    }
     manager->pauseTarget(nodes[9]);
     for (std::size_t i = 0; i < 7; ++i) {
         nodes[i]->stopAllActions();
@@ -326,6 +331,8 @@ TEST_F(ActionTest, EachTargetKeepsItsActionsWhileOthersComeAndGo)
     EXPECT_NEAR(nodes[1]->getPositionX(), 0.0f, 0.01f);
     EXPECT_NEAR(nodes[8]->getPositionX(), 30.0f, 0.5f);
     EXPECT_NEAR(nodes[9]->getPositionX(), 0.0f, 0.01f);
+    EXPECT_NEAR(nodes[7]->getRotation(), 90.0f, 0.01f);
+    EXPECT_NEAR(nodes[8]->getPositionY(), 30.0f, 0.01f);
     EXPECT_EQ(manager->getNumberOfRunningActions(), 3u);
 }
 
