@@ -53,7 +53,7 @@ protected:
 };
 
 // One level of Action::prefetchParts for a part: depth 0 fetches the part itself,
-// the lines of its first 128 bytes (actions are no larger, and pooled ones are not
+// the lines of its first 128 bytes (nearly every action fits, and pooled ones are not
 // aligned to lines).
 inline void prefetchAction(const Action* part, unsigned depth)
 {
