@@ -3,7 +3,9 @@
 #include "app/RunScript.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <string_view>
+#include <vector>
 
 namespace desktop_app {
 namespace {
@@ -77,12 +79,34 @@ bool RunOptions::parse(int argc, const char* const* argv, std::string* error)
     return true;
 }
 
+bool RunOptions::giveFirstStartItsOwnFolder(const std::string& parent, std::string* error)
+{
+    if (!scriptPath.empty() || !writable.empty()) {
+        return true;
+    }
+    std::string pattern = parent;
+    if (!pattern.empty() && pattern.back() != '/') {
+        pattern += '/';
+    }
+    pattern += "characlock-first-start-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (mkdtemp(name.data()) == nullptr) {
+        *error = "cannot make a fresh writable folder in " + parent;
+        return false;
+    }
+    writable = name.data();
+    return true;
+}
+
 std::string RunOptions::usage()
 {
     return "usage: characlock [--writable DIR] [--frame WxH] [--script FILE] [--now YYYY-MM-DDTHH:MM[:SS]]\n"
            "                  [--resources DIR]\n"
            "Boots the system headless on the sample resources at 60 frames per virtual second and\n"
-           "prints what a person would see and hear. The script holds one input per line:\n"
+           "prints what a person would see and hear. Without --script it plays a new user's first\n"
+           "start, in a fresh folder under the temporary directory unless --writable is given.\n"
+           "The script holds one input per line:\n"
            "  wait SECONDS | time YYYY-MM-DDTHH:MM[:SS] | alarm KIND HH:MM | background | foreground\n"
            "Exit code: 0 done, 1 a step failed, 2 bad arguments or script.\n";
 }

@@ -31,6 +31,10 @@ public:
 
     // False with the reason in *error for an unknown or malformed argument.
     bool parse(int argc, const char* const* argv, std::string* error);
+    // The run without a script plays a new user's first start. Without a folder of
+    // its own it gets a fresh one under `parent`, so that a second run does not meet
+    // the first one's save file. False with the reason in *error when none can be made.
+    bool giveFirstStartItsOwnFolder(const std::string& parent, std::string* error);
     static std::string usage();
 };
 

@@ -3,6 +3,7 @@
 #include "app/RunOptions.h"
 #include "app/RunScript.h"
 
+#include <filesystem>
 #include <iostream>
 
 int main(int argc, char** argv)
@@ -25,6 +26,12 @@ int main(int argc, char** argv)
     if (!parsed) {
         std::cerr << "characlock: " << error << "\n";
         return 2;
+    }
+    std::error_code ec;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    if (!options.giveFirstStartItsOwnFolder(ec ? "/tmp" : temp.string(), &error)) {
+        std::cerr << "characlock: " << error << "\n";
+        return 1;
     }
     desktop_app::DesktopRunner runner(std::move(options), std::cout);
     return runner.run(script);

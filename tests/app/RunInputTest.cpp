@@ -2,9 +2,11 @@
 #include "app/RunOptions.h"
 #include "app/RunScript.h"
 #include "tests/support/LocalTime.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,38 @@ TEST(RunOptionsTest, FrameWritableAndStartTime)
     const char* args[] = {"characlock", "--script"};
     EXPECT_FALSE(missing.parse(2, args, &error));
     EXPECT_EQ(error, "--script needs a value");
+}
+
+// Each run without a script is a new user's first start, so each gets a folder of its
+// own; a given folder or a script keeps the folder the user chose.
+TEST(RunOptionsTest, AFirstStartWithoutAFolderGetsAFreshOneEachTime)
+{
+    test_support::TempDir parent;
+    std::string error;
+    RunOptions first;
+    RunOptions second;
+    ASSERT_TRUE(first.giveFirstStartItsOwnFolder(parent.str(), &error)) << error;
+    ASSERT_TRUE(second.giveFirstStartItsOwnFolder(parent.path().string(), &error)) << error;
+    EXPECT_NE(first.writable, second.writable);
+    for (const RunOptions* options : {&first, &second}) {
+        EXPECT_EQ(std::filesystem::path(options->writable).parent_path(), parent.path());
+        EXPECT_TRUE(std::filesystem::is_directory(options->writable));
+        EXPECT_TRUE(std::filesystem::is_empty(options->writable));
+    }
+
+    RunOptions chosen;
+    chosen.writable = "/tmp/mine";
+    RunOptions scripted;
+    scripted.scriptPath = "run.txt";
+    for (RunOptions* options : {&chosen, &scripted}) {
+        const std::string before = options->writable;
+        EXPECT_TRUE(options->giveFirstStartItsOwnFolder(parent.str(), &error));
+        EXPECT_EQ(options->writable, before);
+    }
+
+    RunOptions nowhere;
+    EXPECT_FALSE(nowhere.giveFirstStartItsOwnFolder((parent.path() / "missing").string(), &error));
+    EXPECT_TRUE(nowhere.writable.empty());
 }
 
 } // namespace
