@@ -11,17 +11,21 @@ namespace {
 
 // Targets and actions are scattered over the heap; asking for the next ones early
 // lets their cache misses overlap instead of queueing one behind the other.
-// Two stages: first the entry's action list and its node, a few entries later the
-// first action the list names, by then in the cache.
-constexpr std::size_t kLookAhead = 6;
-constexpr std::size_t kListLookAhead = 12;
+// In stages: first the entry's node and action list, then, kStageGap entries
+// later each time, the actions the list names and their parts level by level.
+constexpr unsigned kActionLevels = 4;
+constexpr std::size_t kStageGap = 3;
+constexpr std::size_t kListLookAhead = (kActionLevels + 1) * kStageGap;
+// Below this many targets the actions stay in the cache from frame to frame, and
+// fetching their parts ahead would only cost time: only the actions are fetched.
+constexpr std::size_t kDeepFetchTargets = 4096;
 
 } // namespace
 
-void ActionManager::prefetchEntry(const Element& element)
+void ActionManager::prefetchEntry(const Element& element, unsigned level)
 {
-    if (!element.actions.empty()) {
-        __builtin_prefetch(element.actions.front());
+    for (const Action* action : element.actions) {
+        prefetchAction(action, level);
     }
 }
 
@@ -307,12 +311,16 @@ void ActionManager::update(float dt)
     ++updating_;
     // Targets and actions added during this frame wait for the next one.
     const std::size_t targetCount = elements_.size();
+    const unsigned levels = targetCount < kDeepFetchTargets ? 1 : kActionLevels;
     for (std::size_t e = 0; e < targetCount; ++e) {
         if (e + kListLookAhead < targetCount) {
             prefetchList(elements_[e + kListLookAhead]);
         }
-        if (e + kLookAhead < targetCount) {
-            prefetchEntry(elements_[e + kLookAhead]);
+        for (unsigned level = 0; level < levels; ++level) {
+            const std::size_t ahead = e + (kActionLevels - level) * kStageGap;
+            if (ahead < targetCount) {
+                prefetchEntry(elements_[ahead], level);
+            }
         }
         if (elements_[e].dead || elements_[e].paused) {
             continue;

@@ -63,7 +63,8 @@ private:
 
     // The target's live entry, or NONE.
     std::size_t slotOf(const Node* target) const;
-    static void prefetchEntry(const Element& element);
+    // The entry's actions `level` levels deep (0: the actions themselves).
+    static void prefetchEntry(const Element& element, unsigned level);
     static void prefetchList(const Element& element);
     void removeAt(std::size_t slot, std::size_t index);
     void removeByTag(int tag, const Node* target, bool all);
