@@ -49,9 +49,7 @@ void ActionManager::prefetchActionsOf(const Node* target, unsigned stage) const
     if (element.target != target || element.dead) {
         return;
     }
-    for (const Action* action : element.actions) {
-        prefetchAction(action, stage - 1);
-    }
+    prefetchEntry(element, stage - 1);
 }
 
 ActionManager::ActionManager() = default;
